@@ -1,0 +1,98 @@
+#include "app/VelmoraApp.h"
+
+#include "app/VelmoraView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstring>
+
+CVelmoraApp* theApp = nullptr;
+std::function<void(const QString&)> g_messageHook;
+
+void InitVelmoraResources()
+{
+    Q_INIT_RESOURCE(velmora);
+}
+
+CVelmoraApp::CVelmoraApp()
+{
+    theApp = this;
+}
+
+CVelmoraApp::~CVelmoraApp()
+{
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+QString CVelmoraApp::WorkingCopyPath() const
+{
+    return m_szDocumentsFolder + QStringLiteral("/Current.vmq");
+}
+
+bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
+{
+    Q_UNUSED(createWindow);
+    Q_UNUSED(designPath);
+
+    // Names shown to the user.
+    m_szProductName = QStringLiteral("Velmora");
+    m_szVersion = QStringLiteral("V.2.1.");
+
+    // Folders: the program's own, then pictures and documents when the
+    // system knows them.
+    m_szProgramFolder = QCoreApplication::applicationDirPath();
+    m_bank.m_szOpenPath = m_szProgramFolder;
+    m_bank.m_szOutputPath = m_szProgramFolder;
+    m_szDocumentsFolder = m_szProgramFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty()) {
+        m_bank.m_szOpenPath = pictures;
+        m_bank.m_szOutputPath = pictures;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty()) {
+        m_szDocumentsFolder = documents + QStringLiteral("/Korvath");
+        QDir().mkpath(m_szDocumentsFolder);  // an existing folder or a failure is fine
+    }
+
+    // Course defaults and an empty course.
+    SetCourseDefaults(m_course);
+    m_nPathSlot = 0;
+    m_bGrassBackground = 1;
+    ResetCourse(*this);
+
+    // Window placement, colours and the text style of new text items.
+    m_windowPlacement = WindowPlacement();
+    m_crWindowEdge = 0x7D5A46;
+    m_crFieldEdge = 0xC8AAA0;
+    m_textDefaults = TextDefaults{};
+    m_textDefaults.font = DefaultTextFont();
+    m_textDefaults.textColour = 0x000000;
+    m_textDefaults.backColour = 0xFFFFFF;
+    m_textDefaults.opaque = 1;
+    m_printFont = DefaultTextFont();
+
+    m_bRebuildBackground = 1;
+    m_course.feet = 0;
+    m_nDesignLayer = ObstacleDesign;
+    return true;
+}
+
+int CVelmoraApp::ExitInstance()
+{
+    return 0;
+}
+
+void ShowWarning(const QString& text)
+{
+    if (g_messageHook) {
+        g_messageHook(text);
+        return;
+    }
+    const QString caption = theApp ? theApp->m_szProductName : QStringLiteral("Velmora");
+    QMessageBox::warning(theApp ? static_cast<QWidget*>(theApp->m_pView) : nullptr, caption, text);
+}

@@ -1,0 +1,211 @@
+// Course model: the design the user edits, as fixed-size records with the
+// byte layouts the design file stores (little-endian, no gaps).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Limits of the model. The arrays have exactly this room; nothing is ever
+// written beyond them.
+constexpr int kMaxItems = 100;
+constexpr int kPathCount = 4;
+constexpr int kMaxSegments = 50;
+constexpr int kMaxBends = 20;
+constexpr int kMaxNumbers = 50;
+constexpr int kTextBytes = 500;      // 499 characters and the terminator
+constexpr int kNameBytes = 200;      // 199 characters and the terminator
+constexpr int kFaceNameBytes = 32;
+
+// Element kinds; the codes double as the tool panel button identifiers.
+enum ObstacleKind : int32_t {
+    KindJump = 532,
+    KindOxerJump = 533,
+    KindWallJump = 534,
+    KindLongJump = 535,
+    KindWheelJump = 536,
+    KindWeavingPoles = 537,
+    KindTunnel = 538,
+    KindCollapsibleTunnel = 539,
+    KindTable = 540,
+    KindWalk = 541,
+    KindRamp = 542,
+    KindSeeSaw = 543,
+    KindText = 544,
+};
+
+// Name shown for a kind ("Jump", ... "Text"); nullptr for an unknown code.
+const char* ObstacleKindName(int32_t kind);
+
+enum DesignLayer : int32_t {
+    PathDesign = 0,
+    ObstacleDesign = 1,
+};
+
+// Font description in the 60-byte LOGFONT layout that design files store.
+struct LOGFONT {
+    int32_t lfHeight;         // negative: character height in pixels
+    int32_t lfWidth;
+    int32_t lfEscapement;
+    int32_t lfOrientation;
+    int32_t lfWeight;         // 100..900, 400 regular, 700 bold
+    uint8_t lfItalic;
+    uint8_t lfUnderline;
+    uint8_t lfStrikeOut;
+    uint8_t lfCharSet;
+    uint8_t lfOutPrecision;
+    uint8_t lfClipPrecision;
+    uint8_t lfQuality;
+    uint8_t lfPitchAndFamily;
+    char lfFaceName[kFaceNameBytes];
+};
+static_assert(sizeof(LOGFONT) == 60, "LOGFONT must keep its 60-byte layout");
+static_assert(offsetof(LOGFONT, lfItalic) == 20, "LOGFONT layout");
+static_assert(offsetof(LOGFONT, lfFaceName) == 28, "LOGFONT layout");
+
+// Course-wide settings (the member m_course).
+struct CourseSettings {
+    char name[kNameBytes];
+    char designer[kNameBytes];
+    int32_t length;   // along x, course units (hundredths of a meter or foot)
+    int32_t width;    // along y
+    int32_t grid;     // grid spacing, 0 = no grid
+    int32_t feet;     // 0 meters, 1 feet
+};
+
+// One element on the course: an obstacle or a text item. 604 bytes.
+struct CourseItem {
+    int32_t kind;
+    float x;             // obstacles: centre; text items: left edge
+    float y;             // obstacles: centre; text items: top edge
+    int32_t size;        // shape parameter -75..75
+    int32_t angle;       // 0..359, clockwise
+    int32_t bendStart;   // tunnel bends: 0..60 or 300..359
+    int32_t bendEnd;
+    int32_t selected;
+    uint32_t textColour; // 0x00BBGGRR
+    int32_t opaque;      // 0 "Colored" (boxed), 1 "Opaque" (bare)
+    uint32_t backColour; // 0x00BBGGRR
+    LOGFONT font;
+    char text[kTextBytes];
+};
+static_assert(sizeof(CourseItem) == 604, "CourseItem must be 604 bytes");
+static_assert(offsetof(CourseItem, textColour) == 32, "CourseItem layout");
+static_assert(offsetof(CourseItem, font) == 44, "CourseItem layout");
+static_assert(offsetof(CourseItem, text) == 104, "CourseItem layout");
+
+struct BendPoint {
+    float x;
+    float y;
+};
+
+// One leg of a path between two anchor points. 220 bytes.
+struct PathSegment {
+    uint8_t selected;
+    uint8_t pad[3];
+    int32_t slot;
+    int32_t fromItem;        // -1 when unused
+    int32_t fromAnchor;
+    int32_t fromAnchorPoint;
+    float fromX;
+    float fromY;
+    int32_t toItem;          // -1 when unused or still being drawn
+    int32_t toAnchor;
+    int32_t toAnchorPoint;
+    float toX;
+    float toY;
+    int32_t bendCount;
+    BendPoint bends[kMaxBends];
+    uint8_t reserved[8];
+};
+static_assert(sizeof(PathSegment) == 220, "PathSegment must be 220 bytes");
+static_assert(offsetof(PathSegment, slot) == 4, "PathSegment layout");
+static_assert(offsetof(PathSegment, toItem) == 28, "PathSegment layout");
+static_assert(offsetof(PathSegment, bendCount) == 48, "PathSegment layout");
+static_assert(offsetof(PathSegment, bends) == 52, "PathSegment layout");
+static_assert(offsetof(PathSegment, reserved) == 212, "PathSegment layout");
+
+// One path: 11008 bytes.
+struct CoursePath {
+    PathSegment segments[kMaxSegments];
+    int32_t segmentCount;
+    float length;            // measured, course units; never stored in a file
+};
+static_assert(sizeof(CoursePath) == 11008, "CoursePath must be 11008 bytes");
+static_assert(offsetof(CoursePath, segmentCount) == 11000, "CoursePath layout");
+
+// A running number of a path; marker i shows i + 1. 16 bytes.
+struct NumberMarker {
+    int32_t placed;
+    int32_t selected;
+    float x;                 // top left corner, course units
+    float y;
+};
+static_assert(sizeof(NumberMarker) == 16, "NumberMarker must be 16 bytes");
+
+// What a new text item receives and what the Course Text dialog edits.
+struct TextDefaults {
+    LOGFONT font;
+    uint32_t textColour;     // 0x00BBGGRR
+    uint32_t backColour;
+    int32_t opaque;
+    char text[kTextBytes];
+};
+
+// The whole design plus the editing switches. The application object
+// derives from it, so the members keep their plain names everywhere.
+struct CourseModel {
+    CourseModel();
+
+    CourseSettings m_course{};
+    CourseItem m_items[kMaxItems]{};
+    int32_t m_nItems = 0;
+    CoursePath m_paths[kPathCount]{};
+    NumberMarker m_numbers[kPathCount][kMaxNumbers]{};
+
+    int32_t m_nDesignLayer = ObstacleDesign;
+    int32_t m_nPathSlot = 0;
+    int32_t m_bPlaceNumbers = 0;
+    int32_t m_bHideDistances = 0;
+    int32_t m_bHidePaths = 0;
+    int32_t m_bHideNumbers = 0;
+    int32_t m_bGrassBackground = 1;
+};
+
+// The start-up font of text items: Verdana, 22 pixels, regular.
+LOGFONT DefaultTextFont();
+
+// Course defaults of start-up: empty texts, 4000 x 3000, grid 500, meters.
+void SetCourseDefaults(CourseSettings& course);
+
+// Empties elements, paths and numbers; keeps the settings and switches.
+void ResetCourse(CourseModel& m);
+
+// Adds an element at the end and returns its index, or -1 when the table is
+// full (nothing changes then). Text fields come from the given defaults.
+int AppendItem(CourseModel& m, int32_t kind, float x, float y, const TextDefaults& defaults);
+
+// Removes every selected segment, number marker and element, renumbering
+// the segments that refer to later elements. Returns true when anything was
+// removed.
+bool DeleteSelection(CourseModel& m);
+
+// Unselects everything; returns true when anything was selected before.
+bool ClearSelection(CourseModel& m);
+
+// Unselects segments and markers, leaving elements; returns true when
+// anything was selected before.
+bool ClearPathSelection(CourseModel& m);
+
+// Empties the current path and its numbers.
+void ClearCurrentPath(CourseModel& m);
+
+// Moves the selected elements and the bend points of segments whose both
+// ends are selected elements.
+void MoveSelection(CourseModel& m, float dx, float dy);
+
+// Abandons the segment being drawn at index segmentCount of the given path:
+// its record falls free. Safe to call when no segment is open there.
+void AbandonOpenSegment(CourseModel& m, int slot);
+
+// Index of the first marker of the slot that is not placed, or -1.
+int FirstFreeNumber(const CourseModel& m, int slot);

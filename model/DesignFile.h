@@ -1,0 +1,24 @@
+// Reading and writing design files and the working copy.
+#pragma once
+
+#include "model/CourseModel.h"
+
+#include <string>
+
+constexpr int kDesignVersion = 11;
+constexpr const char* kDesignHeader = "Velmora Project File Format";
+
+// Writes the design as version 11. The previous file at the path is replaced
+// only once every byte of the new one is on disk. Returns 1 on success, 0 when
+// the file could not be created or written (the old file is then intact).
+int WriteDesign(const CourseModel& m, const std::string& path);
+
+// Reads a design of version 6 or later. The whole file is checked first: a
+// file that is not a design, too old, truncated or with counts out of range
+// returns 0 and leaves the model exactly as it was. On success returns 1 and
+// the model holds the file's design (elements unselected). Old versions
+// without text fields give their elements `defaultFont`.
+int ReadDesign(CourseModel& m, const std::string& path, const LOGFONT& defaultFont);
+
+// The same from bytes in memory (the fuzz target and tests use it).
+int ReadDesignFromBytes(CourseModel& m, const unsigned char* data, size_t size, const LOGFONT& defaultFont);

@@ -1,0 +1,119 @@
+// The course picture: the drawing and hit-testing context shared by the
+// obstacle, text, path and number drawing, and the editor.
+#pragma once
+
+#include "model/CourseModel.h"
+#include "render/Primitives.h"
+#include "render/Surface.h"
+
+#include <cstdint>
+
+enum HitMode : int32_t {
+    HitNone = 0,
+    HitBody = 1,
+    HitTurn = 2,
+    HitBendStart = 3,
+    HitBendEnd = 4,
+    HitSize = 5,
+    HitSegment = 6,
+    HitBendPoint = 7,
+    HitNumber = 8,
+    HitAnchor = 9,
+    HitEntryAnchor = 10,
+    HitExitAnchor = 11,
+    HitTunnelStartAnchor = 12,
+    HitTunnelEndAnchor = 13,
+};
+
+// Which cursor the editor wants; the view maps it to a QCursor.
+enum CursorId : int32_t {
+    CursorArrow = 0,
+    CursorPointingHand = 1,
+    CursorClosedHand = 2,
+    CursorRing = 3,
+    CursorCurvedArrow = 4,
+    CursorBlank = 5,
+};
+
+constexpr int kMaxPolyline = 1000;
+
+struct CoursePicture {
+    int32_t refAngle = 0;
+    float lastX = 0, lastY = 0;
+    float anchorX = 0, anchorY = 0;
+    int32_t anchorPointIndex = 0;
+    int32_t anchorId = 0;
+    int32_t hitPass = 0;
+    int32_t dragging = 0;
+    int32_t buttonDown = 0;
+    int32_t ctrlMulti = 0;
+    int32_t newElement = 0;
+    int32_t hitMode = HitNone;
+    int32_t segInProgress = 0;
+    CourseItem* hitElement = nullptr;
+    CourseItem* selectedElement = nullptr;
+    int32_t numIndex = 0, numPath = 0;
+    PathSegment* hitSegment = nullptr;
+    int32_t bendIndex = 0;
+    int32_t insertIndex = 0;
+    int32_t labelSize = 0;
+    int32_t thinWidth = 0;
+    int32_t lineWidth = 0;
+    int32_t labelPad = 0;
+    int32_t gridLabelLift = 0;
+    int32_t headSize = 0;
+    uint32_t colourBlack = 0, colourBlue = 0, colourRed = 0, colourWhite = 0, colourTunnel = 0;
+    int32_t backgroundStale = 1;
+    SmoothSurface* backgroundLayer = nullptr;
+    float segLength = 0;
+    PolyPoint polyline[kMaxPolyline];
+    int32_t polylineCount = 0;
+    int32_t cursor = CursorArrow;
+};
+
+// Growable list of points; starts empty, first append reserves 2000 points,
+// then grows by 100. An append equal to the last point is skipped.
+struct PointBuffer {
+    BendPoint* items = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+    ~PointBuffer();
+};
+void PointBufferAppend(PointBuffer& buffer, float x, float y);
+
+// Work space of the path spline.
+struct SplineBuffer {
+    float coef[6];
+    int32_t steps;
+    float px[250], py[250];
+    float dx[250], dy[250];
+    float tx[250], ty[250];
+    float ex[250], ey[250];
+    float ratio[250];
+    float lower[250], diag[250], upper[250];
+    int32_t n;
+    PolyPoint out[kMaxPolyline];
+    int32_t outCount;
+};
+
+// Obstacles.
+void DrawItem(int index, CoursePicture& picture);
+void RasteriseLine(PointBuffer& buffer, float x1, float y1, float x2, float y2);
+bool FindAnchorPoint(CoursePicture& picture, int anchorId, float x1, float y1, float x2, float y2);
+
+// Text items.
+void DrawTextItem(CourseItem& item, CoursePicture& picture);
+
+// The whole picture.
+void DrawCoursePicture(CoursePicture& picture, bool copyToScreen);
+void DrawAllItems(bool hitPass, CoursePicture& picture);
+
+// Paths.
+void DrawSegment(int slot, CoursePicture& picture, int index);
+void SegmentGeometry(CoursePicture& picture, const PathSegment& segment);
+void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n);
+void UpdatePathLength(CoursePicture& picture, int slot);
+int PassageLength(int itemIndex);
+
+// Number markers.
+void DrawNumberMarker(CoursePicture& picture, int index, int slot, bool hitTest);

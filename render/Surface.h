@@ -1,0 +1,121 @@
+// Offscreen raster surfaces, decoded bitmaps, the image bank and the raster
+// operations that work on pixel bytes directly.
+//
+// Pixels: QImage Format_RGB32, four bytes per pixel in memory (blue, green,
+// red, 0xFF), rows top-down, stride = width * 4. Colours passed as uint32_t
+// are 0x00BBGGRR (red in the low byte) unless a name says ARGB.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct DibSurface {
+    QImage image;            // null image: no pixels, every operation does nothing
+    int width = 0;
+    int height = 0;
+    int stride = 0;          // bytes per row
+    uchar* bits = nullptr;   // image.bits(), or null
+};
+
+// The anti-aliased course surface: the same pixel store plus the middle of
+// the last polyline drawn by DrawPathPolyline (course units).
+struct SmoothSurface : DibSurface {
+    float labelX = 0;
+    float labelY = 0;
+};
+
+// A bitmap resource decoded into memory (same pixel layout).
+struct ImageBuffer {
+    QImage image;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    uchar* bits = nullptr;
+};
+
+// Surfaces. A width or height of 0 or less becomes 2.
+DibSurface* CreateDibSurface(int width, int height);
+void DestroyDibSurface(DibSurface* s);
+SmoothSurface* CreateSmoothSurface(int width, int height);
+void DestroySmoothSurface(SmoothSurface* s);
+
+// Pixel (x, y) of a surface; false outside or without pixels.
+bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& blue);
+
+// Fills left <= x < left + width - 1, top <= y < top + height - 1.
+void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height);
+
+// Label text in the "Ariel" face, top left at (x, y), lines at line breaks.
+void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text);
+int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text);
+
+void CopySurface(DibSurface* dst, const DibSurface* src);
+void CopySmoothToDib(DibSurface* dst, const SmoothSurface* src);
+void CopyRegion(const DibSurface* src, DibSurface* dst, int dx, int dy, int width, int height, int sx, int sy);
+
+// Keyed blit of an icon: pure red is transparent, other key pixels (green and
+// blue 0, red below 255) are edges averaged from the background.
+void BlitKeyed(DibSurface* s, const ImageBuffer* image, int x, int y, bool highlight, bool opaque);
+void BlitKeyedResource(int resourceId, DibSurface* s, int x, int y, bool highlight, bool opaque);
+
+void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour, int left, int top, int right,
+                       int bottom);
+// Builds the window background buffer from the application's layout.
+void PaintWindowBackground();
+
+void ShadePixel(DibSurface* s, int x, int y, int factor);
+void ShadeRow(DibSurface* s, int x0, int x1, int y, int factor);
+void ShadeColumn(DibSurface* s, int x, int y0, int y1, int factor);
+void LightenRect(DibSurface* s, int left, int top, int columns, int rows);
+void StampShadeMask(DibSurface* s, const ImageBuffer* mask, int x, int y);
+void DrawBevelBox(DibSurface* s, int left, int top, int width, int height);
+void DrawButtonBar(DibSurface* s, int x, int y, int width, int rows, bool pressed, bool hot);
+void TileImage(DibSurface* s, const ImageBuffer* image, int columns, int rows);
+
+// Loads ":/bitmaps/<id>.png" into `out`; sizes outside 1..10000 give no pixels.
+void LoadImageBuffer(int resourceId, ImageBuffer& out);
+
+// Bitmaps the drawing code needs all the time, the custom colours of the
+// colour pickers, and the remembered state of the file dialogs and printer.
+class ImageBank {
+public:
+    ImageBank();
+    ~ImageBank();
+    ImageBank(const ImageBank&) = delete;
+    ImageBank& operator=(const ImageBank&) = delete;
+
+    void LoadBitmaps();
+    void FreeBitmaps();
+
+    // Heap allocation that reports "Out of memory" once per run on failure.
+    void* AllocPixels(size_t bytes);
+    // The once-per-run report, for callers whose own allocation failed.
+    void ReportOutOfMemory();
+
+    int32_t m_bOutOfMemoryShown = 0;
+    ImageBuffer* m_pCornerTopLeft = nullptr;      // 156
+    ImageBuffer* m_pCornerTopRight = nullptr;     // 202
+    ImageBuffer* m_pCornerBottomLeft = nullptr;   // 203
+    ImageBuffer* m_pCornerBottomRight = nullptr;  // 201
+    ImageBuffer* m_pButtonStrip = nullptr;        // 422
+    ImageBuffer* m_pGrass = nullptr;              // 400
+    char m_szNumber[32] = {};                     // FormatTwoDecimals result
+    uint32_t m_customColors[16];
+
+    // File dialogs and export choice.
+    QString m_szOpenPath;
+    QString m_szOutputPath;
+    int32_t m_nLastSaveFilterIndex = 0;
+    int32_t m_bExportPdf = 0;
+
+    // Printer set-up of one print command.
+    int32_t m_nPageWidth = 0;
+    int32_t m_nPageHeight = 0;
+};
+
+// Test hook: when set, AllocPixels asks it before allocating and fails the
+// allocation when it returns true.
+extern std::function<bool(size_t)> g_failAllocation;

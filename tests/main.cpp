@@ -1,0 +1,21 @@
+// Test runner: one QApplication on the offscreen platform (unless a display
+// platform is asked for), Qt's test locations for documents and settings.
+#include <QApplication>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+void InitVelmoraResources();
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    InitVelmoraResources();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
