@@ -1,0 +1,40 @@
+// Mouse editing of the course: elements, path segments and number markers.
+// The view hands it the pointer moves, presses and releases that the tool
+// panel did not take.
+#pragma once
+
+#include "model/CourseModel.h"
+
+#include <cstdint>
+
+// Pointer move over the view (client pixels), after the panel declined it:
+// stores the pointer, places an armed element, runs the drag step or the hit
+// test; returns the CursorId to show.
+int ViewPointerMove(int clientX, int clientY);
+// Left press / release / right press / right release over the view, after the
+// panel declined them. ctrl: the Ctrl key was held.
+void ViewLeftDown(bool ctrl);
+void ViewLeftUp();
+void ViewRightDown();
+void ViewRightUp();
+// The Delete key.
+void ViewDeleteKey();
+
+int EditorPointerMove();
+void EditorLeftDown(bool ctrl);
+void EditorLeftUp();
+void EditorRightDown();
+void RunHitTest();
+void EditTextItem(CourseItem& item);
+
+// The editor's part of clearing and deleting the selection, around the
+// model operations; used by the commands too.
+void EditorClearSelection();
+void EditorDeleteSelection();
+
+// Number placement.
+void EndNumberPlacement();
+void PlaceNumber();
+
+// "Path Length:" readout above the field (Path Design only).
+void ShowPathLength();
