@@ -4,6 +4,7 @@
 
 #include "editor/ToolPanel.h"
 #include "model/CourseModel.h"
+#include "output/PdfExport.h"
 #include "render/CoursePicture.h"
 #include "render/Surface.h"
 
@@ -80,6 +81,7 @@ public:
     ToolPanel m_panel;
     CoursePicture m_picture;
     ImageBank m_bank;
+    PdfSettings m_pdf;
     PointBuffer m_points;
     SplineBuffer m_spline{};
 };

@@ -1,0 +1,80 @@
+#include "output/OutputCommands.h"
+
+#include "app/VelmoraApp.h"
+#include "editor/Editor.h"
+#include "model/DesignFile.h"
+#include "output/FileDialogs.h"
+#include "output/PdfExport.h"
+#include "output/PictureExport.h"
+#include "output/Printing.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void EndNumberPlacementIfOn()
+{
+    if (theApp->m_bPlaceNumbers)
+        EndNumberPlacement();
+}
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+void OpenDesignCommand()
+{
+    EndNumberPlacementIfOn();
+    if (ChooseOpenPath()) {
+        const QString path = theApp->m_bank.m_szOpenPath;
+        if (!ReadDesign(*theApp, LocalPath(path), theApp->m_textDefaults.font))
+            ShowWarning(QStringLiteral("The file \"%1\" could not be opened: it is not a Velmora design, "
+                                       "it comes from a version too old to read, or it is damaged.")
+                            .arg(Shown(path)));
+    }
+    theApp->m_picture.backgroundStale = 1;
+    EditorClearSelection();
+    InvalidateView();
+}
+
+void SaveDesignCommand()
+{
+    EndNumberPlacementIfOn();
+    if (ChooseOutputPath(SaveDesignMode)) {
+        const QString path = theApp->m_bank.m_szOutputPath;
+        if (!WriteDesign(*theApp, LocalPath(path)))
+            ShowWarning(QStringLiteral("The design could not be saved to the file \"%1\".").arg(Shown(path)));
+    }
+    EditorClearSelection();
+    InvalidateView();
+}
+
+void ExportCommand()
+{
+    EndNumberPlacementIfOn();
+    EditorClearSelection();
+    if (ChooseOutputPath(ExportMode)) {
+        if (theApp->m_bank.m_bExportPdf)
+            ExportPdf(theApp->m_bank.m_szOutputPath);
+        else
+            ExportPicture(theApp->m_bank.m_szOutputPath);
+    }
+    InvalidateView();
+}
+
+void PrintCommand()
+{
+    EndNumberPlacementIfOn();
+    EditorClearSelection();
+    PrintCourse();
+    InvalidateView();
+}

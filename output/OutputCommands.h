@@ -1,0 +1,13 @@
+// The output commands of the tool panel. Each runs the whole command: it ends
+// number placement, runs its dialog and its file operation, clears the
+// selection and redraws the view as the command needs.
+#pragma once
+
+// "Open" (command 34): reads the chosen design file.
+void OpenDesignCommand();
+// "Save" (command 113): writes the design under the chosen name.
+void SaveDesignCommand();
+// "Eksport" (command 7): writes the course as PDF or as a picture file.
+void ExportCommand();
+// "Print" (command 112): prints the course on the default printer.
+void PrintCommand();

@@ -1,0 +1,18 @@
+// Export of the course as a JPEG, PNG or BMP picture at one pixel per two
+// course units.
+#pragma once
+
+#include "render/Surface.h"
+
+#include <QString>
+
+// Renders the course at export size and writes it to `path`; the encoder
+// follows the extension. The view's scale and course surface are put back
+// afterwards. A picture that cannot be written is reported with a message
+// and leaves no file behind. Returns true when the file was written.
+bool ExportPicture(const QString& path);
+
+// Writes a surface as a 24-bit picture, the encoder chosen by the extension
+// of `path`. The file appears only once it is complete; an existing file is
+// kept when writing fails. Returns true on success.
+bool SavePicture(const DibSurface* surface, const QString& path);

@@ -1,0 +1,126 @@
+#include "output/Printing.h"
+
+#include "app/VelmoraApp.h"
+#include "model/Cp1252.h"
+#include "output/OutputCommon.h"
+#include "render/CoursePicture.h"
+#include "render/Primitives.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPrinterDpi = 600;
+constexpr int kPrintTextHeight = 96;
+
+const char* const kPrintPathLabels[kPathCount] = {"Black Path:", "White Path:", "Black Dash Path:",
+                                                  "White Dash Path:"};
+
+// Black text with its top left corner at (x, y), lines broken only at line
+// breaks.
+void PrintText(QPainter& painter, int x, int y, const QString& text)
+{
+    painter.drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+}
+
+QString FromCp1252(const char* bytes, size_t capacity)
+{
+    return QString::fromStdString(Cp1252ToUtf8(bytes, capacity));
+}
+
+}  // namespace
+
+QPrinter* OpenDefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setResolution(kPrinterDpi);
+    printer->setFullPage(false);
+    if (!printer->isValid())
+        return nullptr;
+    theApp->m_bank.m_nPageWidth = printer->width();
+    theApp->m_bank.m_nPageHeight = printer->height();
+    return printer.release();
+}
+
+void PrintCourse()
+{
+    CVelmoraApp& app = *theApp;
+    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
+    if (!printer) {
+        ShowWarning(QStringLiteral("No Printer Device"));
+        return;
+    }
+    printer->setDocName(app.m_szProductName.left(60));
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        return;  // the job could not be started
+
+    const float savedScale = app.m_fScale;
+    const int pageWidth = app.m_bank.m_nPageWidth;
+    const int pageHeight = app.m_bank.m_nPageHeight;
+    const int length = app.m_course.length;
+    const int width = app.m_course.width;
+    const CourseSettings& course = app.m_course;
+    const bool feet = course.feet != 0;
+
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    int pathLines = 0;
+    for (int n : units)
+        pathLines += n != 0;
+    const int pictureTop = 900 + 100 * pathLines + 100;
+
+    if (length > 0 && width > 0) {
+        const float a = static_cast<float>(pageWidth - 200) / static_cast<float>(length);
+        const float b = static_cast<float>(pageHeight - 1000) / static_cast<float>(width);
+        float scale = SmallerScale(a, b);
+        // A picture that would run past the bottom of the printable area is
+        // drawn smaller, to end at that bottom.
+        if (static_cast<int>(static_cast<float>(width) * scale) > pageHeight - pictureTop)
+            scale = static_cast<float>(pageHeight - pictureTop) / static_cast<float>(width);
+        if (scale > 0) {
+            app.m_fScale = scale;
+            app.m_bPrinting = 1;
+            FitCourseSurface(static_cast<int>(static_cast<float>(length) * scale),
+                             static_cast<int>(static_cast<float>(width) * scale));
+            DrawCoursePicture(app.m_picture, false);
+            app.m_bPrinting = 0;
+        }
+    }
+
+    app.m_printFont.lfHeight = -kPrintTextHeight;
+    painter.setFont(FontFromLogFont(app.m_printFont));
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    PrintText(painter, 100, 100, QString::fromStdString(HeadingText()));
+    PrintText(painter, 100, 500, QStringLiteral("Course Name:"));
+    PrintText(painter, 1000, 500, FromCp1252(course.name, sizeof course.name));
+    PrintText(painter, 100, 600, QStringLiteral("Course Designer:"));
+    PrintText(painter, 1000, 600, FromCp1252(course.designer, sizeof course.designer));
+    PrintText(painter, 100, 700, QStringLiteral("Course Size:"));
+    PrintText(painter, 1000, 700, QString::fromStdString(CourseSizeText(course)));
+
+    int y = 900;
+    for (int slot = 0; slot < kPathCount; ++slot) {
+        if (units[slot] == 0)
+            continue;
+        PrintText(painter, 100, y, QString::fromLatin1(kPrintPathLabels[slot]));
+        PrintText(painter, 1000, y, QString::fromStdString(PathLengthText(units[slot], feet)));
+        y += 100;
+    }
+
+    const SmoothSurface* surface = app.m_pCourseSurface;
+    if (surface && !surface->image.isNull() && pictureTop < pageHeight)
+        painter.drawImage(QPoint(100, y + 100), surface->image);
+
+    painter.end();  // ends the page and the job
+    app.m_fScale = savedScale;
+    FitCourseSurface(app.m_layout.fieldWidth, app.m_layout.fieldHeight);
+}
