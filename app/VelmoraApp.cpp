@@ -1,6 +1,7 @@
 #include "app/VelmoraApp.h"
 
 #include "app/VelmoraView.h"
+#include "render/Primitives.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,9 @@ CVelmoraApp::CVelmoraApp()
 
 CVelmoraApp::~CVelmoraApp()
 {
+    FreeSurfaces();
+    DestroySmoothSurface(m_picture.backgroundLayer);
+    m_picture.backgroundLayer = nullptr;
     if (theApp == this)
         theApp = nullptr;
 }
@@ -37,6 +41,8 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
 {
     Q_UNUSED(createWindow);
     Q_UNUSED(designPath);
+
+    InstallFontSubstitutions();
 
     // Names shown to the user.
     m_szProductName = QStringLiteral("Velmora");
@@ -59,6 +65,9 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
         QDir().mkpath(m_szDocumentsFolder);  // an existing folder or a failure is fine
     }
 
+    // The bitmaps the drawing code needs all the time.
+    m_bank.LoadBitmaps();
+
     // Course defaults and an empty course.
     SetCourseDefaults(m_course);
     m_nPathSlot = 0;
@@ -76,14 +85,31 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
     m_textDefaults.opaque = 1;
     m_printFont = DefaultTextFont();
 
+    // Small surfaces; the first paint makes them the size of the window.
+    FreeSurfaces();
+    m_pWindowBuffer = CreateDibSurface(10, 10);
+    m_pBackgroundBuffer = CreateDibSurface(10, 10);
+    m_pCourseSurface = CreateSmoothSurface(10, 10);
+
     m_bRebuildBackground = 1;
     m_course.feet = 0;
     m_nDesignLayer = ObstacleDesign;
     return true;
 }
 
+void CVelmoraApp::FreeSurfaces()
+{
+    DestroyDibSurface(m_pWindowBuffer);
+    DestroyDibSurface(m_pBackgroundBuffer);
+    DestroySmoothSurface(m_pCourseSurface);
+    m_pWindowBuffer = nullptr;
+    m_pBackgroundBuffer = nullptr;
+    m_pCourseSurface = nullptr;
+}
+
 int CVelmoraApp::ExitInstance()
 {
+    FreeSurfaces();
     return 0;
 }
 

@@ -46,6 +46,8 @@ public:
     bool InitInstance(bool createWindow = true, const QString& designPath = QString());
     // Frees the surfaces and writes the preferences.
     int ExitInstance();
+    // Frees the window buffer, the background buffer and the course surface.
+    void FreeSurfaces();
 
     // Path of the working copy: <documents>/Korvath/Current.vmq.
     QString WorkingCopyPath() const;

@@ -17,6 +17,20 @@ ImageBank::~ImageBank()
     FreeBitmaps();
 }
 
+void ImageBank::LoadBitmaps()
+{
+    FreeBitmaps();
+    const struct {
+        ImageBuffer** slot;
+        int resourceId;
+    } bitmaps[] = {{&m_pCornerTopLeft, 156},    {&m_pCornerTopRight, 202}, {&m_pCornerBottomLeft, 203},
+                   {&m_pCornerBottomRight, 201}, {&m_pButtonStrip, 422},    {&m_pGrass, 400}};
+    for (const auto& bitmap : bitmaps) {
+        *bitmap.slot = new ImageBuffer;
+        LoadImageBuffer(bitmap.resourceId, **bitmap.slot);
+    }
+}
+
 void ImageBank::FreeBitmaps()
 {
     for (ImageBuffer** p : {&m_pCornerTopLeft, &m_pCornerTopRight, &m_pCornerBottomLeft, &m_pCornerBottomRight,

@@ -52,6 +52,10 @@ void DrawEmptyTextIcon(DibSurface* s, int x, int y);
 QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, const char* cp1252Text,
                    const LOGFONT& font);
 
+// Font substitutions for the faces the program asks for by name: "Ariel"
+// (labels) and "Verdana" (text items). Call once after the QApplication.
+void InstallFontSubstitutions();
+
 // The label font: "Ariel" (resolved through a substitution), height -size.
 QFont LabelFont(int size, bool bold);
 // A stored font description as a Qt font.

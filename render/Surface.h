@@ -77,6 +77,10 @@ void TileImage(DibSurface* s, const ImageBuffer* image, int columns, int rows);
 
 // Loads ":/bitmaps/<id>.png" into `out`; sizes outside 1..10000 give no pixels.
 void LoadImageBuffer(int resourceId, ImageBuffer& out);
+// The same for a picture file, and for a picture already in memory. The
+// pixels are allocated through the bank (AllocPixels) and freed with `out`.
+void LoadImageBufferFromFile(const QString& path, ImageBuffer& out);
+void ImageBufferFromImage(const QImage& source, ImageBuffer& out);
 
 // Bitmaps the drawing code needs all the time, the custom colours of the
 // colour pickers, and the remembered state of the file dialogs and printer.

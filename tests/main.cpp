@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 void InitVelmoraResources();
+void InstallFontSubstitutions();
 
 int main(int argc, char** argv)
 {
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     InitVelmoraResources();
+    InstallFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,588 @@
+// Surfaces and the raster operations that read and write their pixel bytes.
+// A pixel is four bytes: blue, green, red, 0xFF. Raster code only ever writes
+// bytes 0 to 2.
+#include "render/Surface.h"
+
+#include "app/VelmoraApp.h"
+#include "render/Primitives.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The pixel bytes of a surface for writing, or null when it has none. Also
+// refreshes the cached pointer in case the image was detached since.
+uchar* WritableBits(DibSurface* s)
+{
+    if (!s || s->image.isNull())
+        return nullptr;
+    s->bits = s->image.bits();
+    s->stride = int(s->image.bytesPerLine());
+    s->width = s->image.width();
+    s->height = s->image.height();
+    return s->bits;
+}
+
+const uchar* ReadableBits(const DibSurface* s)
+{
+    if (!s || s->image.isNull())
+        return nullptr;
+    return s->image.constBits();
+}
+
+const uchar* ImageBits(const ImageBuffer* image)
+{
+    if (!image || image->image.isNull() || !image->bits)
+        return nullptr;
+    return image->bits;
+}
+
+inline uchar* PixelAt(DibSurface* s, int x, int y)
+{
+    return s->bits + size_t(y) * size_t(s->stride) + 4 * size_t(x);
+}
+
+inline bool Inside(const DibSurface* s, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < s->width && y < s->height;
+}
+
+inline int Clamp255(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// Colour 0x00BBGGRR.
+inline int RedOf(uint32_t c) { return int(c & 0xFF); }
+inline int GreenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
+inline int BlueOf(uint32_t c) { return int((c >> 16) & 0xFF); }
+
+inline void SetPixel(uchar* p, int red, int green, int blue)
+{
+    p[0] = uchar(blue);
+    p[1] = uchar(green);
+    p[2] = uchar(red);
+}
+
+// The shade rule for one colour component.
+inline int ShadeComponent(int v, int factor)
+{
+    if (factor < 128)
+        return Clamp255(factor * v / 128);
+    const int s = factor == 128 ? 1 : factor - 128;
+    return Clamp255(v + (256 - v) * s / 128);
+}
+
+inline void ShadeBytes(uchar* p, int factor)
+{
+    p[0] = uchar(ShadeComponent(p[0], factor));
+    p[1] = uchar(ShadeComponent(p[1], factor));
+    p[2] = uchar(ShadeComponent(p[2], factor));
+}
+
+QString TextForQt(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+void ReleasePixels(void* pixels)
+{
+    std::free(pixels);
+}
+
+// Allocations of image buffers go through the application's bank, or through
+// a bank of our own when no application object exists (tools, some tests).
+ImageBank& PixelBank()
+{
+    static ImageBank fallback;
+    return theApp ? theApp->m_bank : fallback;
+}
+
+template <typename SurfaceType>
+SurfaceType* CreateSurface(int width, int height)
+{
+    auto* s = new SurfaceType;
+    if (width <= 0)
+        width = 2;
+    if (height <= 0)
+        height = 2;
+    s->width = width;
+    s->height = height;
+    s->stride = width * 4;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (!image.isNull()) {
+        image.fill(QColor(0, 0, 0));  // a fresh surface is black
+        s->image = image;
+        s->bits = s->image.bits();
+        s->stride = int(s->image.bytesPerLine());
+    }
+    return s;
+}
+
+}  // namespace
+
+DibSurface* CreateDibSurface(int width, int height)
+{
+    return CreateSurface<DibSurface>(width, height);
+}
+
+void DestroyDibSurface(DibSurface* s)
+{
+    delete s;
+}
+
+SmoothSurface* CreateSmoothSurface(int width, int height)
+{
+    return CreateSurface<SmoothSurface>(width, height);
+}
+
+void DestroySmoothSurface(SmoothSurface* s)
+{
+    delete s;
+}
+
+bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& blue)
+{
+    const uchar* bits = ReadableBits(s);
+    if (!bits || x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height())
+        return false;
+    const uchar* p = bits + size_t(y) * size_t(s->image.bytesPerLine()) + 4 * size_t(x);
+    blue = p[0];
+    green = p[1];
+    red = p[2];
+    return true;
+}
+
+void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height)
+{
+    if (!WritableBits(s))
+        return;
+    const int x0 = std::max(left, 0);
+    const int y0 = std::max(top, 0);
+    const int x1 = std::min(left + width - 1, s->width);
+    const int y1 = std::min(top + height - 1, s->height);
+    for (int y = y0; y < y1; ++y) {
+        uchar* p = PixelAt(s, x0, y);
+        for (int x = x0; x < x1; ++x, p += 4)
+            SetPixel(p, RedOf(colour), GreenOf(colour), BlueOf(colour));
+    }
+}
+
+void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text)
+{
+    if (!WritableBits(s))
+        return;
+    QPainter painter(&s->image);
+    painter.setFont(LabelFont(size, bold));
+    painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    painter.drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextForQt(text));
+    painter.end();
+}
+
+int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text)
+{
+    if (!ReadableBits(s))
+        return 0;
+    const QFontMetrics metrics(LabelFont(size, bold), &s->image);
+    const QRect box =
+        metrics.boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextForQt(text));
+    return box.isEmpty() ? 0 : box.right() + 1;
+}
+
+void CopySurface(DibSurface* dst, const DibSurface* src)
+{
+    const uchar* from = ReadableBits(src);
+    if (!from || !WritableBits(dst))
+        return;
+    // Top-aligned; a smaller destination only takes what fits.
+    const int rows = std::min(src->image.height(), dst->height);
+    const size_t srcStride = size_t(src->image.bytesPerLine());
+    const size_t bytes = std::min(srcStride, size_t(dst->stride));
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(dst->bits + size_t(y) * size_t(dst->stride), from + size_t(y) * srcStride, bytes);
+}
+
+void CopySmoothToDib(DibSurface* dst, const SmoothSurface* src)
+{
+    CopySurface(dst, src);
+}
+
+void CopyRegion(const DibSurface* src, DibSurface* dst, int dx, int dy, int width, int height, int sx, int sy)
+{
+    const uchar* from = ReadableBits(src);
+    if (!from || !WritableBits(dst))
+        return;
+    const int srcWidth = src->image.width();
+    const int srcHeight = src->image.height();
+    const size_t srcStride = size_t(src->image.bytesPerLine());
+    // The destination is clipped as usual; source pixels outside the source
+    // are skipped as well rather than read from beyond its buffer.
+    int j0 = std::max({0, -dx, -sx});
+    int j1 = std::min({width, dst->width - dx, srcWidth - sx});
+    if (j1 <= j0)
+        return;
+    for (int i = 0; i < height; ++i) {
+        const int ty = dy + i;
+        const int fy = sy + i;
+        if (ty < 0 || ty >= dst->height || fy < 0 || fy >= srcHeight)
+            continue;
+        std::memcpy(PixelAt(dst, dx + j0, ty), from + size_t(fy) * srcStride + 4 * size_t(sx + j0),
+                    4 * size_t(j1 - j0));
+    }
+}
+
+void BlitKeyed(DibSurface* s, const ImageBuffer* image, int x, int y, bool highlight, bool opaque)
+{
+    const uchar* src = ImageBits(image);
+    if (!src || !WritableBits(s))
+        return;
+    // The last column and row of the surface are never written.
+    const int limitX = s->width - 1;
+    const int limitY = s->height - 1;
+    const int c0 = std::max(0, -x);
+    const int c1 = std::min(image->width, limitX - x);
+    const int r0 = std::max(0, -y);
+    const int r1 = std::min(image->height, limitY - y);
+    if (c1 <= c0 || r1 <= r0)
+        return;
+
+    // Colour pass.
+    for (int row = r0; row < r1; ++row) {
+        const uchar* ip = src + size_t(row) * size_t(image->stride) + 4 * size_t(c0);
+        uchar* tp = PixelAt(s, x + c0, y + row);
+        for (int col = c0; col < c1; ++col, ip += 4, tp += 4) {
+            const int b = ip[0], g = ip[1], r = ip[2];
+            if (g == 0 && b == 0)
+                continue;  // key pixel
+            int nb = b, ng = g, nr = r;
+            if (!opaque) {
+                int v = (59 * g + 30 * r + 11 * b) / 100;
+                if (v < 150)
+                    v += 100;
+                nb = (v + tp[0]) / 2;
+                ng = (v + tp[1]) / 2;
+                nr = (v + tp[2]) / 2;
+            }
+            if (highlight) {
+                nb = std::min(nb + 50, 255);
+                ng = std::min(ng + 50, 255);
+                nr = std::min(nr + 50, 255);
+            }
+            SetPixel(tp, nr, ng, nb);
+        }
+    }
+
+    // Edge pass: dark key pixels take the average of their neighbours as the
+    // surface is at that moment.
+    for (int row = r0; row < r1; ++row) {
+        const uchar* ip = src + size_t(row) * size_t(image->stride) + 4 * size_t(c0);
+        for (int col = c0; col < c1; ++col, ip += 4) {
+            if (ip[0] != 0 || ip[1] != 0 || ip[2] == 255)
+                continue;
+            const int tx = x + col, ty = y + row;
+            static const int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            int sumB = 0, sumG = 0, sumR = 0, found = 0;
+            for (const auto& step : kSteps) {
+                const int nx = tx + step[0], ny = ty + step[1];
+                if (!Inside(s, nx, ny))
+                    continue;
+                const uchar* np = PixelAt(s, nx, ny);
+                sumB += np[0];
+                sumG += np[1];
+                sumR += np[2];
+                ++found;
+            }
+            if (found)
+                SetPixel(PixelAt(s, tx, ty), sumR / found, sumG / found, sumB / found);
+        }
+    }
+}
+
+void BlitKeyedResource(int resourceId, DibSurface* s, int x, int y, bool highlight, bool opaque)
+{
+    if (resourceId == 0 || !WritableBits(s))
+        return;
+    ImageBuffer image;
+    LoadImageBuffer(resourceId, image);
+    BlitKeyed(s, &image, x, y, highlight, opaque);
+}
+
+void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour, int left, int top, int right,
+                       int bottom)
+{
+    if (!WritableBits(s))
+        return;
+    const int mLeft = left;
+    const int mTop = top;
+    const int mRight = (s->width - 1) - right;
+    const int mBottom = (s->height - 1) - bottom;
+    const int n = std::max({mLeft, mTop, mRight, mBottom});
+    if (n < 1)
+        return;
+
+    const float dxL = float(mLeft) / float(n);
+    const float dxR = float(mRight) / float(n);
+    const float dyT = float(mTop) / float(n);
+    const float dyB = float(mBottom) / float(n);
+    const int outer[3] = {RedOf(outerColour), GreenOf(outerColour), BlueOf(outerColour)};
+    const int inner[3] = {RedOf(innerColour), GreenOf(innerColour), BlueOf(innerColour)};
+    float dc[3], c[3];
+    for (int k = 0; k < 3; ++k) {
+        dc[k] = float(outer[k] - inner[k]) / float(n);
+        c[k] = float(outer[k]);
+    }
+    float x0 = 0, x1 = float(s->width - 1), y0 = 0, y1 = float(s->height - 1);
+
+    for (int step = 0; step < n; ++step) {
+        const int X0 = int(x0), X1 = int(x1), Y0 = int(y0), Y1 = int(y1);
+        const int C[3] = {Clamp255(int(c[0])), Clamp255(int(c[1])), Clamp255(int(c[2]))};
+        x0 += dxL;
+        x1 -= dxR;
+        y0 += dyT;
+        y1 -= dyB;
+        for (int k = 0; k < 3; ++k)
+            c[k] -= dc[k];
+
+        // Black takes the colour; anything else is averaged with it.
+        auto paint = [&](int px, int py) {
+            if (!Inside(s, px, py))
+                return;
+            uchar* p = PixelAt(s, px, py);
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                SetPixel(p, C[0], C[1], C[2]);
+            else
+                SetPixel(p, (p[2] + C[0]) / 2, (p[1] + C[1]) / 2, (p[0] + C[2]) / 2);
+        };
+        for (int X = X0; X < X1; ++X)
+            paint(X, Y0);
+        for (int Y = Y0; Y < Y1; ++Y)
+            paint(X0, Y);
+        for (int Y = Y0; Y < Y1; ++Y)
+            paint(X1, Y);
+        for (int X = X0; X < X1; ++X) {
+            paint(X, Y1);
+            paint(X + 1, Y1);
+        }
+    }
+}
+
+void PaintWindowBackground()
+{
+    if (!theApp)
+        return;
+    DibSurface* background = theApp->m_pBackgroundBuffer;
+    if (!WritableBits(background))
+        return;
+    const ViewLayout& l = theApp->m_layout;
+    const uint32_t backdrop = theApp->m_crFieldEdge & 0x00FFFFFF;
+    FillRectNoOutline(background, 0, 0, 0, l.clientWidth, l.clientHeight);
+    DrawGradientFrame(background, theApp->m_crWindowEdge, theApp->m_crFieldEdge, l.fieldLeft, l.fieldTop,
+                      l.fieldLeft + l.fieldWidth, l.fieldTop + l.fieldHeight);
+    FillRectNoOutline(background, backdrop, l.fieldLeft, l.fieldTop, l.fieldWidth + 1, l.fieldHeight + 1);
+}
+
+void ShadePixel(DibSurface* s, int x, int y, int factor)
+{
+    if (!WritableBits(s) || !Inside(s, x, y))
+        return;
+    ShadeBytes(PixelAt(s, x, y), factor);
+}
+
+void ShadeRow(DibSurface* s, int x0, int x1, int y, int factor)
+{
+    if (!WritableBits(s) || y < 0 || y >= s->height)
+        return;
+    const int from = std::max(std::min(x0, x1), 0);
+    const int to = std::min(std::max(x0, x1), s->width - 1);
+    for (int x = from; x <= to; ++x)
+        ShadeBytes(PixelAt(s, x, y), factor);
+}
+
+void ShadeColumn(DibSurface* s, int x, int y0, int y1, int factor)
+{
+    if (!WritableBits(s) || x < 0 || x >= s->width)
+        return;
+    const int from = std::max(std::min(y0, y1), 0);
+    const int to = std::min(std::max(y0, y1), s->height - 1);
+    for (int y = from; y <= to; ++y)
+        ShadeBytes(PixelAt(s, x, y), factor);
+}
+
+void LightenRect(DibSurface* s, int left, int top, int columns, int rows)
+{
+    if (!WritableBits(s))
+        return;
+    const int x0 = std::max(left, 0);
+    const int y0 = std::max(top, 0);
+    const int x1 = std::min(left + columns, s->width);
+    const int y1 = std::min(top + rows, s->height);
+    for (int y = y0; y < y1; ++y) {
+        uchar* p = PixelAt(s, x0, y);
+        for (int x = x0; x < x1; ++x, p += 4)
+            for (int k = 0; k < 3; ++k)
+                p[k] = uchar(std::min(p[k] + ((5632 - 22 * p[k]) >> 7), 255));
+    }
+}
+
+void StampShadeMask(DibSurface* s, const ImageBuffer* mask, int x, int y)
+{
+    const uchar* src = ImageBits(mask);
+    if (!src || !WritableBits(s))
+        return;
+    for (int i = 0; i < mask->height; ++i) {
+        const uchar* mp = src + size_t(i) * size_t(mask->stride);
+        for (int j = 0; j < mask->width; ++j, mp += 4) {
+            if (mp[2] != 255 && Inside(s, x + j, y + i))
+                ShadeBytes(PixelAt(s, x + j, y + i), mp[0]);
+        }
+    }
+}
+
+void DrawBevelBox(DibSurface* s, int left, int top, int width, int height)
+{
+    if (!WritableBits(s))
+        return;
+    const int right = left + width;
+    const int bottom = top + height;
+    for (int i = 0; i < 5; ++i)
+        ShadeRow(s, left + 10, right - 10, top + i, 125 - 25 * i);
+    for (int i = 0; i < 5; ++i)
+        ShadeColumn(s, left + i, top + 10, bottom - 10, 125 - 25 * i);
+    for (int i = 0; i < 5; ++i)
+        ShadeColumn(s, right - i, top + 10, bottom - 10, 125 + 25 * i);
+    for (int i = 0; i < 5; ++i)
+        ShadeRow(s, left + 10, right - 10, bottom - i, 125 + 25 * i);
+    if (!theApp)
+        return;
+    const ImageBank& bank = theApp->m_bank;
+    StampShadeMask(s, bank.m_pCornerTopLeft, left, top);
+    StampShadeMask(s, bank.m_pCornerTopRight, right - 9, top);
+    StampShadeMask(s, bank.m_pCornerBottomLeft, left, bottom - 9);
+    StampShadeMask(s, bank.m_pCornerBottomRight, right - 9, bottom - 9);
+}
+
+void DrawButtonBar(DibSurface* s, int x, int y, int width, int rows, bool pressed, bool hot)
+{
+    if (!WritableBits(s) || !theApp)
+        return;
+    const ImageBuffer* strip = theApp->m_bank.m_pButtonStrip;
+    const uchar* stripBits = ImageBits(strip);
+    if (!stripBits)
+        return;  // without the colour strip there is nothing to paint with
+    rows = std::min(rows, strip->height);
+
+    for (int f = 0; f < rows; ++f) {
+        const int ty = y + f;
+        if (ty >= s->height - 1)
+            break;
+        if (ty < 0)
+            continue;
+        const uchar* sp = stripBits + size_t(f) * size_t(strip->stride);
+        const int b = sp[0], g = sp[1], r = sp[2];
+        const bool key = b == 0 && g == 0 && r == 255;
+        int nb = b, ng = g, nr = r;
+        if (pressed) {
+            nb += 40;
+            ng += 20;
+            nr += 20;
+        }
+        if (hot) {
+            nb += 20;
+            ng += 20;
+            nr += 20;
+        }
+        nb = std::min(nb, 255);
+        ng = std::min(ng, 255);
+        nr = std::min(nr, 255);
+        for (int i = 0; i < width; ++i) {
+            const int tx = x + i;
+            if (tx < 0 || tx >= s->width)
+                continue;
+            uchar* p = PixelAt(s, tx, ty);
+            if (key || i == 0 || i == width - 1)
+                p[0] = 3;
+            else
+                SetPixel(p, nr, ng, nb);
+        }
+    }
+
+    if (y + rows < s->height - 1) {
+        const int light = pressed ? 60 : 200;
+        const int dark = pressed ? 200 : 60;
+        ShadeRow(s, x, x + width, y, light);
+        ShadeRow(s, x, x + width, y + rows, dark);
+        ShadeColumn(s, x, y, y + rows, light);
+        ShadeColumn(s, x + width, y, y + rows, dark);
+    }
+}
+
+void TileImage(DibSurface* s, const ImageBuffer* image, int columns, int rows)
+{
+    const uchar* src = ImageBits(image);
+    if (!src || !WritableBits(s) || rows <= 0 || image->width <= 0 || image->height <= 0)
+        return;
+    rows = std::min(rows, s->height);
+    columns = std::min(columns, s->width);
+    for (int i = 0; i < rows; ++i) {
+        const uchar* srcRow = src + size_t(i % image->height) * size_t(image->stride);
+        uchar* dst = PixelAt(s, 0, i);
+        // Whole runs of the image row at a time.
+        for (int k = 0; k < columns; k += image->width) {
+            const int run = std::min(image->width, columns - k);
+            std::memcpy(dst + 4 * size_t(k), srcRow, 4 * size_t(run));
+        }
+    }
+}
+
+void ImageBufferFromImage(const QImage& source, ImageBuffer& out)
+{
+    out = ImageBuffer();
+    const int w = source.width();
+    const int h = source.height();
+    out.width = w;
+    out.height = h;
+    out.stride = w * 4;
+    if (w < 1 || w > 10000 || h < 1 || h > 10000)
+        return;
+    auto* pixels = static_cast<uchar*>(PixelBank().AllocPixels(size_t(w) * size_t(h) * 4));
+    if (!pixels)
+        return;
+    QImage image(pixels, w, h, qsizetype(w) * 4, QImage::Format_RGB32, ReleasePixels, pixels);
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + size_t(y) * size_t(w) * 4, rgb.constScanLine(y), size_t(w) * 4);
+    out.image = image;
+    out.bits = pixels;
+}
+
+void LoadImageBufferFromFile(const QString& path, ImageBuffer& out)
+{
+    out = ImageBuffer();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        // Refuse out-of-range pictures before decoding them.
+        out.width = size.width();
+        out.height = size.height();
+        out.stride = size.width() * 4;
+        if (size.width() < 1 || size.width() > 10000 || size.height() < 1 || size.height() > 10000)
+            return;
+    }
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return;
+    ImageBufferFromImage(decoded, out);
+}
+
+void LoadImageBuffer(int resourceId, ImageBuffer& out)
+{
+    LoadImageBufferFromFile(QStringLiteral(":/bitmaps/%1.png").arg(resourceId), out);
+}
