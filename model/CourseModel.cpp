@@ -96,14 +96,26 @@ int AppendItem(CourseModel& m, int32_t kind, float x, float y, const TextDefault
     return index;
 }
 
-// Removes segment `index` of a path; the ones after it move down one place.
+// The segment being drawn, kept at index segmentCount until it is ended;
+// nullptr when the path has none.
+static PathSegment* OpenSegment(CoursePath& path)
+{
+    if (path.segmentCount < 0 || path.segmentCount >= kMaxSegments)
+        return nullptr;
+    PathSegment& g = path.segments[path.segmentCount];
+    return g.fromItem != -1 ? &g : nullptr;
+}
+
+// Removes segment `index` of a path; the ones after it move down one place,
+// and so does a segment being drawn, so it stays just past the last one.
 static void RemoveSegment(CoursePath& path, int index)
 {
     const int count = path.segmentCount;
-    for (int s = index; s + 1 < count; ++s)
+    const int used = OpenSegment(path) ? count + 1 : count;
+    for (int s = index; s + 1 < used; ++s)
         path.segments[s] = path.segments[s + 1];
-    if (count > 0 && count <= kMaxSegments)
-        FreeSegment(path.segments[count - 1]);
+    if (used > 0 && used <= kMaxSegments)
+        FreeSegment(path.segments[used - 1]);
     path.segmentCount = count - 1;
 }
 
@@ -157,6 +169,14 @@ bool DeleteSelection(CourseModel& m)
                 if (g.toItem > i)
                     --g.toItem;
                 ++s;
+            }
+            // A segment being drawn from the removed element loses its
+            // start; one from a later element follows the renumbering.
+            if (PathSegment* open = OpenSegment(path)) {
+                if (open->fromItem == i)
+                    FreeSegment(*open);
+                else if (open->fromItem > i)
+                    --open->fromItem;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "model/CourseModel.h"
 
 #include <string>
+#include <vector>
 
 constexpr int kDesignVersion = 11;
 constexpr const char* kDesignHeader = "Velmora Project File Format";
@@ -12,6 +13,10 @@ constexpr const char* kDesignHeader = "Velmora Project File Format";
 // only once every byte of the new one is on disk. Returns 1 on success, 0 when
 // the file could not be created or written (the old file is then intact).
 int WriteDesign(const CourseModel& m, const std::string& path);
+
+// The bytes WriteDesign puts in the file. False, with `out` untouched, when
+// the model's counts are out of range.
+bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out);
 
 // Reads a design of version 6 or later. The whole file is checked first: a
 // file that is not a design, too old, truncated or with counts out of range

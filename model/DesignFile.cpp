@@ -1,0 +1,539 @@
+#include "model/DesignFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Every number in a design file is little-endian and every record is written
+// and read field by field, so the files are the same on any host whatever its
+// byte order or struct packing. See docs/file-format.md for the layout.
+
+namespace {
+
+constexpr size_t kHeaderBytes = 50;
+constexpr size_t kFontBytes = 60;
+constexpr size_t kItemBytes = 604;
+constexpr size_t kOldItemBytes = 32;
+constexpr size_t kSegmentBytes = 220;
+constexpr size_t kMarkerBytes = 16;
+constexpr size_t kOldMarkerBytes = 12;
+constexpr int kOldMarkersPerPath = 25;
+constexpr int kOldPathCount = 2;
+
+// Grid lines drawn across the field are bounded by this many per direction:
+// a file asking for more is refused rather than hanging the drawing.
+constexpr int32_t kMaxGridLines = 100000;
+
+// The largest file the reader has to look at: a full version 11 design.
+// Anything after that is never part of a design the reader understands.
+constexpr size_t kMaxDesignBytes = kHeaderBytes + 8 + 2 * kNameBytes + 5 * 4 + kMaxItems * kItemBytes +
+                                   kPathCount * (4 + kMaxSegments * kSegmentBytes) +
+                                   kPathCount * kMaxNumbers * kMarkerBytes;
+
+// ---------------------------------------------------------------- writing
+
+class ByteWriter {
+public:
+    void U8(uint8_t v) { bytes.push_back(v); }
+    void U32(uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    void F32(float v)
+    {
+        uint32_t bits;
+        static_assert(sizeof bits == sizeof v, "float32 expected");
+        std::memcpy(&bits, &v, sizeof bits);
+        U32(bits);
+    }
+    void Bytes(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), p, p + n);
+    }
+    std::vector<uint8_t> bytes;
+};
+
+void PutFont(ByteWriter& w, const LOGFONT& f)
+{
+    w.I32(f.lfHeight);
+    w.I32(f.lfWidth);
+    w.I32(f.lfEscapement);
+    w.I32(f.lfOrientation);
+    w.I32(f.lfWeight);
+    w.U8(f.lfItalic);
+    w.U8(f.lfUnderline);
+    w.U8(f.lfStrikeOut);
+    w.U8(f.lfCharSet);
+    w.U8(f.lfOutPrecision);
+    w.U8(f.lfClipPrecision);
+    w.U8(f.lfQuality);
+    w.U8(f.lfPitchAndFamily);
+    w.Bytes(f.lfFaceName, sizeof f.lfFaceName);
+}
+
+void PutItem(ByteWriter& w, const CourseItem& e)
+{
+    w.I32(e.kind);
+    w.F32(e.x);
+    w.F32(e.y);
+    w.I32(e.size);
+    w.I32(e.angle);
+    w.I32(e.bendStart);
+    w.I32(e.bendEnd);
+    w.I32(e.selected);
+    w.U32(e.textColour);
+    w.I32(e.opaque);
+    w.U32(e.backColour);
+    PutFont(w, e.font);
+    w.Bytes(e.text, sizeof e.text);
+}
+
+void PutSegment(ByteWriter& w, const PathSegment& g)
+{
+    w.U8(g.selected);
+    w.Bytes(g.pad, sizeof g.pad);
+    w.I32(g.slot);
+    w.I32(g.fromItem);
+    w.I32(g.fromAnchor);
+    w.I32(g.fromAnchorPoint);
+    w.F32(g.fromX);
+    w.F32(g.fromY);
+    w.I32(g.toItem);
+    w.I32(g.toAnchor);
+    w.I32(g.toAnchorPoint);
+    w.F32(g.toX);
+    w.F32(g.toY);
+    w.I32(g.bendCount);
+    for (const BendPoint& b : g.bends) {
+        w.F32(b.x);
+        w.F32(b.y);
+    }
+    w.Bytes(g.reserved, sizeof g.reserved);
+}
+
+void PutMarker(ByteWriter& w, const NumberMarker& n)
+{
+    w.I32(n.placed);
+    w.I32(n.selected);
+    w.F32(n.x);
+    w.F32(n.y);
+}
+
+}  // namespace
+
+bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out)
+{
+    if (m.m_nItems < 0 || m.m_nItems > kMaxItems)
+        return false;
+    for (const CoursePath& path : m.m_paths)
+        if (path.segmentCount < 0 || path.segmentCount > kMaxSegments)
+            return false;
+
+    ByteWriter w;
+    w.bytes.reserve(kMaxDesignBytes);
+    char header[kHeaderBytes] = {};
+    std::memcpy(header, kDesignHeader, std::strlen(kDesignHeader));
+    w.Bytes(header, sizeof header);
+    w.I32(kDesignVersion);
+    w.I32(0);
+    w.Bytes(m.m_course.name, sizeof m.m_course.name);
+    w.Bytes(m.m_course.designer, sizeof m.m_course.designer);
+    w.I32(m.m_course.width);   // width comes before length in the file
+    w.I32(m.m_course.length);
+    w.I32(m.m_course.grid);
+    w.I32(m.m_course.feet);
+    w.I32(m.m_nItems);
+    for (int i = 0; i < m.m_nItems; ++i)
+        PutItem(w, m.m_items[i]);
+    for (const CoursePath& path : m.m_paths) {
+        w.I32(path.segmentCount);
+        for (int s = 0; s < path.segmentCount; ++s)
+            PutSegment(w, path.segments[s]);
+    }
+    for (const auto& slot : m.m_numbers)
+        for (const NumberMarker& n : slot)
+            PutMarker(w, n);
+    out.swap(w.bytes);
+    return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Permissions for the new file: those of the file it replaces, else the
+// usual ones for a new file under the process's umask.
+mode_t NewFileMode(const std::string& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the rename itself durable.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// ---------------------------------------------------------------- reading
+
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+    bool Has(size_t n) const { return n <= size_ - pos_; }
+    size_t Position() const { return pos_; }
+
+    // Each read returns false, and reads nothing, when the data end first.
+    bool U8(uint8_t& v)
+    {
+        if (!Has(1))
+            return false;
+        v = data_[pos_++];
+        return true;
+    }
+    bool U32(uint32_t& v)
+    {
+        if (!Has(4))
+            return false;
+        v = static_cast<uint32_t>(data_[pos_]) | static_cast<uint32_t>(data_[pos_ + 1]) << 8 |
+            static_cast<uint32_t>(data_[pos_ + 2]) << 16 | static_cast<uint32_t>(data_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return true;
+    }
+    bool I32(int32_t& v)
+    {
+        uint32_t u;
+        if (!U32(u))
+            return false;
+        std::memcpy(&v, &u, sizeof v);  // two's complement, as written
+        return true;
+    }
+    bool F32(float& v)
+    {
+        uint32_t u;
+        if (!U32(u))
+            return false;
+        std::memcpy(&v, &u, sizeof v);
+        return true;
+    }
+    bool Bytes(void* out, size_t n)
+    {
+        if (!Has(n))
+            return false;
+        std::memcpy(out, data_ + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    bool Skip(size_t n)
+    {
+        if (!Has(n))
+            return false;
+        pos_ += n;
+        return true;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+template <size_t N>
+void Terminate(char (&text)[N])
+{
+    text[N - 1] = '\0';
+}
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+bool GetFont(ByteReader& r, LOGFONT& f)
+{
+    bool ok = r.I32(f.lfHeight) && r.I32(f.lfWidth) && r.I32(f.lfEscapement) && r.I32(f.lfOrientation) &&
+              r.I32(f.lfWeight) && r.U8(f.lfItalic) && r.U8(f.lfUnderline) && r.U8(f.lfStrikeOut) &&
+              r.U8(f.lfCharSet) && r.U8(f.lfOutPrecision) && r.U8(f.lfClipPrecision) && r.U8(f.lfQuality) &&
+              r.U8(f.lfPitchAndFamily) && r.Bytes(f.lfFaceName, sizeof f.lfFaceName);
+    Terminate(f.lfFaceName);
+    return ok;
+}
+
+// A whole 604-byte element record (version 10 on).
+bool GetItem(ByteReader& r, CourseItem& e)
+{
+    const bool ok = r.I32(e.kind) && r.F32(e.x) && r.F32(e.y) && r.I32(e.size) && r.I32(e.angle) &&
+                    r.I32(e.bendStart) && r.I32(e.bendEnd) && r.I32(e.selected) && r.U32(e.textColour) &&
+                    r.I32(e.opaque) && r.U32(e.backColour) && GetFont(r, e.font) &&
+                    r.Bytes(e.text, sizeof e.text);
+    Terminate(e.text);
+    return ok && Finite(e.x) && Finite(e.y);
+}
+
+// A 32-byte element record of versions 6 to 9; the text fields get the
+// values of a fresh element of those days.
+bool GetOldItem(ByteReader& r, CourseItem& e, const LOGFONT& defaultFont)
+{
+    const bool ok = r.I32(e.kind) && r.F32(e.x) && r.F32(e.y) && r.I32(e.size) && r.I32(e.angle) &&
+                    r.I32(e.bendStart) && r.I32(e.bendEnd) && r.Skip(4);
+    std::memset(e.text, 0, sizeof e.text);
+    e.opaque = 0;
+    e.textColour = 0x000000;
+    e.backColour = 0xFFFFFF;
+    e.font = defaultFont;
+    Terminate(e.font.lfFaceName);
+    return ok && Finite(e.x) && Finite(e.y);
+}
+
+bool ValidEnd(int32_t item, int32_t anchorPoint, int32_t itemCount)
+{
+    if (item == -1)
+        return true;
+    return item >= 0 && item < itemCount && anchorPoint >= 0;
+}
+
+bool GetSegment(ByteReader& r, PathSegment& g, int32_t itemCount)
+{
+    bool ok = r.U8(g.selected) && r.Bytes(g.pad, sizeof g.pad) && r.I32(g.slot) && r.I32(g.fromItem) &&
+              r.I32(g.fromAnchor) && r.I32(g.fromAnchorPoint) && r.F32(g.fromX) && r.F32(g.fromY) &&
+              r.I32(g.toItem) && r.I32(g.toAnchor) && r.I32(g.toAnchorPoint) && r.F32(g.toX) && r.F32(g.toY) &&
+              r.I32(g.bendCount);
+    for (BendPoint& b : g.bends)
+        ok = ok && r.F32(b.x) && r.F32(b.y);
+    ok = ok && r.Bytes(g.reserved, sizeof g.reserved);
+    if (!ok)
+        return false;
+    if (!ValidEnd(g.fromItem, g.fromAnchorPoint, itemCount) || !ValidEnd(g.toItem, g.toAnchorPoint, itemCount))
+        return false;
+    if (g.bendCount < 0 || g.bendCount > kMaxBends)
+        return false;
+    if (!Finite(g.fromX) || !Finite(g.fromY) || !Finite(g.toX) || !Finite(g.toY))
+        return false;
+    for (int b = 0; b < g.bendCount; ++b)
+        if (!Finite(g.bends[b].x) || !Finite(g.bends[b].y))
+            return false;
+    return true;
+}
+
+bool GetPath(ByteReader& r, CoursePath& path, int32_t itemCount)
+{
+    int32_t count;
+    if (!r.I32(count) || count < 0 || count > kMaxSegments)
+        return false;
+    path.segmentCount = count;
+    for (int s = 0; s < count; ++s)
+        if (!GetSegment(r, path.segments[s], itemCount))
+            return false;
+    return true;
+}
+
+bool GetMarker(ByteReader& r, NumberMarker& n)
+{
+    return r.I32(n.placed) && r.I32(n.selected) && r.F32(n.x) && r.F32(n.y) && Finite(n.x) && Finite(n.y);
+}
+
+bool GetOldMarker(ByteReader& r, NumberMarker& n)
+{
+    n.selected = 0;
+    return r.I32(n.placed) && r.F32(n.x) && r.F32(n.y) && Finite(n.x) && Finite(n.y);
+}
+
+// Course sizes the drawing can cope with: a positive field, a grid that is
+// off or gives a bounded number of lines.
+bool SaneSettings(const CourseSettings& c)
+{
+    if (c.length < 1 || c.width < 1 || c.grid < 0)
+        return false;
+    if (c.grid > 0 && (c.length / c.grid > kMaxGridLines || c.width / c.grid > kMaxGridLines))
+        return false;
+    return true;
+}
+
+// Reads the whole design into `d`, which starts as a copy of the current
+// model. Returns false at the first thing that is missing or out of range.
+bool ParseDesign(CourseModel& d, ByteReader& r, const LOGFONT& defaultFont)
+{
+    char header[kHeaderBytes];
+    if (!r.Bytes(header, sizeof header))
+        return false;
+    const size_t headerLength = strnlen(header, sizeof header);
+    if (headerLength != std::strlen(kDesignHeader) || std::memcmp(header, kDesignHeader, headerLength) != 0)
+        return false;
+    int32_t version;
+    if (!r.I32(version) || version < 6)
+        return false;
+
+    ResetCourse(d);
+    CourseSettings& c = d.m_course;
+    int32_t reserved;
+    if (!r.I32(reserved) || !r.Bytes(c.name, sizeof c.name) || !r.Bytes(c.designer, sizeof c.designer) ||
+        !r.I32(c.width) || !r.I32(c.length) || !r.I32(c.grid))
+        return false;
+    Terminate(c.name);
+    Terminate(c.designer);
+    c.feet = 0;
+    if (version >= 11 && !r.I32(c.feet))
+        return false;
+    if (!SaneSettings(c))
+        return false;
+
+    int32_t itemCount;
+    if (!r.I32(itemCount) || itemCount < 0 || itemCount > kMaxItems)
+        return false;
+    const size_t itemBytes = version >= 10 ? kItemBytes : kOldItemBytes;
+    if (!r.Has(static_cast<size_t>(itemCount) * itemBytes))
+        return false;
+    d.m_nItems = itemCount;
+    for (int i = 0; i < itemCount; ++i) {
+        CourseItem& e = d.m_items[i];
+        const bool ok = version >= 10 ? GetItem(r, e) : GetOldItem(r, e, defaultFont);
+        if (!ok)
+            return false;
+        e.selected = 0;
+    }
+
+    if (version >= 10) {
+        for (CoursePath& path : d.m_paths)
+            if (!GetPath(r, path, itemCount))
+                return false;
+        for (auto& slot : d.m_numbers)
+            for (NumberMarker& n : slot)
+                if (!GetMarker(r, n))
+                    return false;
+        return true;
+    }
+
+    // Versions 6 to 9: slots 0 and 1 only, each 25 markers then the segments.
+    for (int slot = 0; slot < kOldPathCount; ++slot) {
+        for (int k = 0; k < kOldMarkersPerPath; ++k)
+            if (!GetOldMarker(r, d.m_numbers[slot][k]))
+                return false;
+        if (!GetPath(r, d.m_paths[slot], itemCount))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int WriteDesign(const CourseModel& m, const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    std::vector<uint8_t> bytes;
+    try {
+        if (!DesignToBytes(m, bytes))
+            return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+
+    // Replace the target through a temporary file beside it, so the old file
+    // stays whole until the new one is complete on disk. A symbolic link is
+    // followed, so the file it points to is the one replaced.
+    std::string target = path;
+    struct stat linkInfo;
+    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base +
+                       ".XXXXXX";
+
+    const mode_t mode = NewFileMode(target);
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return 0;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, bytes.data(), bytes.size());
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    SyncFolder(folder);
+    return 1;
+}
+
+int ReadDesignFromBytes(CourseModel& m, const unsigned char* data, size_t size, const LOGFONT& defaultFont)
+{
+    if (!data)
+        return 0;
+    // The design is read into a copy and taken over only when all of it was
+    // read and found sound: a damaged file leaves the model as it was.
+    std::unique_ptr<CourseModel> staged(new (std::nothrow) CourseModel(m));
+    if (!staged)
+        return 0;
+    ByteReader reader(data, size);
+    if (!ParseDesign(*staged, reader, defaultFont))
+        return 0;
+    m = *staged;
+    return 1;
+}
+
+int ReadDesign(CourseModel& m, const std::string& path, const LOGFONT& defaultFont)
+{
+    if (path.empty())
+        return 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.resize(kMaxDesignBytes);
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        return 0;
+    }
+    // Bytes after the largest possible design are never part of it.
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return 0;
+    return ReadDesignFromBytes(m, bytes.data(), got, defaultFont);
+}
