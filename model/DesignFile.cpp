@@ -20,12 +20,10 @@
 namespace {
 
 constexpr size_t kHeaderBytes = 50;
-constexpr size_t kFontBytes = 60;
 constexpr size_t kItemBytes = 604;
 constexpr size_t kOldItemBytes = 32;
 constexpr size_t kSegmentBytes = 220;
 constexpr size_t kMarkerBytes = 16;
-constexpr size_t kOldMarkerBytes = 12;
 constexpr int kOldMarkersPerPath = 25;
 constexpr int kOldPathCount = 2;
 
