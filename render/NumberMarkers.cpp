@@ -1,0 +1,52 @@
+// Running numbers of the paths: boxes for the solid paths, badges for the
+// dashed ones.
+#include "app/VelmoraApp.h"
+#include "render/CoursePicture.h"
+#include "render/PictureUtil.h"
+#include "render/Primitives.h"
+
+#include <QString>
+
+void DrawNumberMarker(CoursePicture& picture, int index, int slot, bool hitTest)
+{
+    CVelmoraApp& app = *theApp;
+    if (slot < 0 || slot >= kPathCount || index < 0 || index >= kMaxNumbers)
+        return;
+    const NumberMarker& marker = app.m_numbers[slot][index];
+    int px = static_cast<int>(marker.x * app.m_fScale);
+    const int py = static_cast<int>(marker.y * app.m_fScale);
+    if (px <= 0 && py <= 0)
+        return;
+
+    SmoothSurface* s = app.m_pCourseSurface;
+    const int W = s ? s->width : app.m_layout.fieldWidth;
+    const int F = app.m_layout.fieldWidth;
+    const int bw = ScaleToSurface(20, W, F);
+    const int bh = ScaleToSurface(16, W, F);
+    const int fs = ScaleToSurface(12, W, F);
+    const bool dark = slot == 0 || slot == 2;
+    const uint32_t figure = dark ? 0xFFFFFF : 0x000000;
+
+    if (slot == 0 || slot == 1) {
+        const uint32_t outline = marker.selected ? 0x00FF00 : (dark ? 0xFFFFFF : 0x000000);
+        FillRect(s, dark ? 0x000000 : 0xFFFFFF, px, py, bw, bh);
+        OutlineRect(s, outline, px, py, bw, bh);
+    } else {
+        const uint32_t outline = marker.selected ? 0xFF00FF00 : (dark ? 0xFFFFFFFF : 0xFF000000);
+        FillPixelEllipse(s, dark ? 0xFF000000 : 0xFFFFFFFF, px, py, bw, bh);
+        DrawPixelEllipse(s, outline, px, py, bw, bh);
+        if (index < 9)
+            px += 1;
+    }
+
+    const QString text = QString::number(index + 1);
+    const int tw = MeasureLabel(s, text, true, fs);
+    DrawLabel(s, px + (bw - tw) / 2, py + 1, text, figure, true, fs);
+
+    if (hitTest && app.m_fPointerX > px && app.m_fPointerX < px + 20 && app.m_fPointerY > py &&
+        app.m_fPointerY < py + 18) {
+        picture.hitMode = HitNumber;
+        picture.numIndex = index;
+        picture.numPath = slot;
+    }
+}

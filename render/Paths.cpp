@@ -1,0 +1,341 @@
+// Path segments: the spline through a segment's points, its length and
+// label, the bend point markers, the hit rules, and the measured length of
+// a whole path.
+#include "app/VelmoraApp.h"
+#include "editor/ToolPanel.h"
+#include "render/CoursePicture.h"
+#include "render/PictureUtil.h"
+#include "render/Primitives.h"
+#include "render/Shapes.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kOpaqueGreen = 0xFF00FF00;
+constexpr uint32_t kOpaqueRed = 0xFFFF0000;
+constexpr int kMaxControlPoints = kMaxBends + 2;
+
+void PathStyle(int slot, bool grass, uint32_t& colour, bool& dotted)
+{
+    const uint32_t light = grass ? 0xFFFFFFFF : 0xFFC0C0C0;
+    colour = (slot == 1 || slot == 3) ? light : 0xFF000000;
+    dotted = slot == 2 || slot == 3;
+}
+
+float Distance(float x1, float y1, float x2, float y2)
+{
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool Near(float pointer, float centre, float reach)
+{
+    return pointer > centre - reach && pointer < centre + reach;
+}
+
+// The curve as straight pieces through the control points: the fallback
+// when the spline could not give finite samples.
+void StraightPolyline(CoursePicture& picture, const BendPoint* points, const int* pieceOf, int n)
+{
+    picture.polylineCount = 0;
+    picture.segLength = 0;
+    for (int i = 0; i < n && i < kMaxPolyline; ++i) {
+        const int piece = i == 0 ? 0 : pieceOf[i - 1];
+        picture.polyline[picture.polylineCount++] = PolyPoint{piece, points[i].x, points[i].y};
+        if (i > 0)
+            picture.segLength += Distance(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    }
+}
+
+}  // namespace
+
+void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n)
+{
+    spline.outCount = 0;
+    n = std::min(n, 250);
+    spline.n = n;
+    if (n < 2)
+        return;
+    for (int i = 0; i < n; ++i) {
+        spline.px[i] = points[i].x;
+        spline.py[i] = points[i].y;
+    }
+    float chord[250];
+    for (int i = 0; i + 1 < n; ++i) {
+        spline.dx[i] = spline.px[i + 1] - spline.px[i];
+        spline.dy[i] = spline.py[i + 1] - spline.py[i];
+        chord[i] = std::sqrt(spline.dx[i] * spline.dx[i] + spline.dy[i] * spline.dy[i]);
+    }
+    // Chord ratios; a zero chord on either side makes the ratio neutral
+    // instead of dividing by zero.
+    for (int i = 1; i + 1 < n; ++i)
+        spline.ratio[i] = (chord[i] > 0 && chord[i - 1] > 0) ? chord[i - 1] / chord[i] : 1.0f;
+    spline.ratio[0] = 1.0f;
+    spline.ratio[n - 1] = 1.0f;
+
+    auto solve = [&](const float* d, float* T, float* E) {
+        float rhs[250];
+        spline.lower[0] = 0;
+        spline.diag[0] = 2;
+        spline.upper[0] = n > 2 ? spline.ratio[1] : 0.0f;
+        rhs[0] = 3 * d[0];
+        for (int c = 1; c + 1 < n; ++c) {
+            const float r = spline.ratio[c];
+            spline.lower[c] = 1;
+            spline.diag[c] = 2 * r * (r + 1);
+            spline.upper[c] = r * r * spline.ratio[c + 1];
+            rhs[c] = 3 * (d[c - 1] + r * r * d[c]);
+        }
+        spline.lower[n - 1] = 1;
+        spline.diag[n - 1] = 2 * spline.ratio[n - 1];
+        spline.upper[n - 1] = 0;
+        rhs[n - 1] = 3 * d[n - 2];
+
+        for (int i = 0; i < n; ++i)
+            T[i] = rhs[i] / spline.diag[i];
+        float next[250];
+        for (int sweep = 0; sweep < 10; ++sweep) {
+            for (int i = 0; i < n; ++i) {
+                float v = rhs[i];
+                if (i > 0)
+                    v -= spline.lower[i] * T[i - 1];
+                if (i + 1 < n)
+                    v -= spline.upper[i] * T[i + 1];
+                next[i] = v / spline.diag[i];
+            }
+            std::copy(next, next + n, T);
+        }
+        for (int c = 0; c + 1 < n; ++c)
+            E[c] = T[c + 1] * spline.ratio[c + 1];
+        // A zero chord is a straight piece of no length: no tangents there.
+        for (int c = 0; c + 1 < n; ++c)
+            if (chord[c] == 0) {
+                T[c] = 0;
+                E[c] = 0;
+            }
+    };
+    solve(spline.dx, spline.tx, spline.ex);
+    solve(spline.dy, spline.ty, spline.ey);
+
+    for (int j = 0; j + 1 < n; ++j) {
+        const float longer = std::max(std::fabs(std::trunc(spline.dx[j])), std::fabs(std::trunc(spline.dy[j])));
+        const float wanted = longer * 0.03125f;
+        int steps = 1;
+        if (wanted >= kMaxPolyline)
+            steps = kMaxPolyline;
+        else if (wanted >= 1)
+            steps = static_cast<int>(wanted);
+        spline.steps = steps;
+        spline.coef[0] = spline.dx[j];
+        spline.coef[1] = spline.dy[j];
+        spline.coef[2] = spline.tx[j];
+        spline.coef[3] = spline.ty[j];
+        spline.coef[4] = spline.ex[j];
+        spline.coef[5] = spline.ey[j];
+        if (spline.outCount >= kMaxPolyline)
+            continue;
+        spline.out[spline.outCount++] = PolyPoint{j, spline.px[j], spline.py[j]};
+        for (int i = 1; i <= steps && spline.outCount < kMaxPolyline; ++i) {
+            const float t = (1.0f / steps) * i;
+            const float h1 = t * t * (3 - 2 * t);
+            const float h2 = t * (t - 1) * (t - 1);
+            const float h3 = t * t * (t - 1);
+            spline.out[spline.outCount++] =
+                PolyPoint{j, spline.px[j] + spline.dx[j] * h1 + spline.tx[j] * h2 + spline.ex[j] * h3,
+                          spline.py[j] + spline.dy[j] * h1 + spline.ty[j] * h2 + spline.ey[j] * h3};
+        }
+    }
+}
+
+void SegmentGeometry(CoursePicture& picture, const PathSegment& g)
+{
+    picture.segLength = 0;
+    // The control points, with repeated points merged: a piece of no length
+    // adds nothing to the curve. pieceOf gives each remaining piece the
+    // index of the segment's own piece it stands for.
+    BendPoint points[kMaxControlPoints];
+    int pieceOf[kMaxControlPoints];
+    int n = 0;
+    const int bends = std::clamp<int>(g.bendCount, 0, kMaxBends);
+    auto add = [&](float x, float y, int index) {
+        if (n > 0 && points[n - 1].x == x && points[n - 1].y == y)
+            return;
+        if (n > 0)
+            pieceOf[n - 1] = index - 1;
+        points[n++] = BendPoint{x, y};
+    };
+    add(g.fromX, g.fromY, 0);
+    for (int i = 0; i < bends; ++i)
+        add(g.bends[i].x, g.bends[i].y, i + 1);
+    add(g.toX, g.toY, bends + 1);
+
+    if (n <= 2) {
+        const BendPoint end = points[n - 1];
+        picture.polyline[0] = PolyPoint{0, g.fromX, g.fromY};
+        picture.polyline[1] = PolyPoint{n == 2 ? pieceOf[0] : 0, end.x, end.y};
+        picture.polylineCount = 2;
+        picture.segLength = Distance(g.fromX, g.fromY, end.x, end.y);
+        return;
+    }
+
+    SplineBuffer& spline = theApp->m_spline;
+    SplineThrough(spline, points, n);
+    picture.polylineCount = spline.outCount;
+    if (spline.outCount < 1)
+        return;
+    bool finite = true;
+    for (int i = 0; i < spline.outCount; ++i) {
+        const PolyPoint& p = spline.out[i];
+        picture.polyline[i] = PolyPoint{pieceOf[p.piece], p.x, p.y};
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        if (i > 0)
+            picture.segLength += Distance(spline.out[i - 1].x, spline.out[i - 1].y, p.x, p.y);
+    }
+    if (!finite || !std::isfinite(picture.segLength))
+        StraightPolyline(picture, points, pieceOf, n);
+}
+
+int PassageLength(int itemIndex)
+{
+    CVelmoraApp& app = *theApp;
+    if (itemIndex < 0 || itemIndex >= app.m_nItems || itemIndex >= kMaxItems)
+        return 0;
+    const CourseItem& e = app.m_items[itemIndex];
+    const int s = e.size;
+    int value = 0;
+    switch (e.kind) {
+    case KindJump: value = 100; break;
+    case KindOxerJump: value = 120; break;
+    case KindWallJump: value = 80; break;
+    case KindLongJump: value = s < -25 ? 95 : (s <= 25 ? 180 : 120); break;
+    case KindWheelJump: value = 120; break;
+    case KindWeavingPoles: value = s < -30 ? 240 : (s < -20 ? 360 : (s < -10 ? 600 : 720)); break;
+    case KindTunnel: value = 2 * s + 480; break;
+    case KindCollapsibleTunnel: value = 390; break;
+    case KindTable: value = 140; break;
+    case KindWalk: value = 840; break;
+    case KindRamp: value = 440; break;
+    case KindSeeSaw: value = 400; break;
+    default: return 0;  // text items and unknown kinds have no passage
+    }
+    if (app.m_course.feet == 1)
+        value = static_cast<int>(static_cast<float>(value) * kFeetFactor);
+    return value;
+}
+
+void UpdatePathLength(CoursePicture& picture, int slot)
+{
+    CVelmoraApp& app = *theApp;
+    if (slot < 0 || slot >= kPathCount)
+        return;
+    CoursePath& path = app.m_paths[slot];
+    path.length = 0;
+    const int count = std::clamp<int>(path.segmentCount, 0, kMaxSegments);
+    for (int s = 0; s < count; ++s) {
+        const PathSegment& g = path.segments[s];
+        if (g.fromItem == -1 || g.toItem == -1)
+            continue;
+        SegmentGeometry(picture, g);
+        path.length = (path.length + picture.segLength) + static_cast<float>(PassageLength(g.toItem));
+    }
+}
+
+void DrawSegment(int slot, CoursePicture& picture, int index)
+{
+    CVelmoraApp& app = *theApp;
+    if (slot < 0 || slot >= kPathCount || index < 0 || index >= kMaxSegments)
+        return;
+    PathSegment& g = app.m_paths[slot].segments[index];
+    if (g.fromItem == -1)
+        return;
+    SmoothSurface* s = app.m_pCourseSurface;
+    const float scale = app.m_fScale;
+    const bool hit = picture.hitPass != 0;
+    uint32_t colour = 0;
+    bool dotted = false;
+    PathStyle(slot, app.m_bGrassBackground == 1, colour, dotted);
+
+    if (g.toItem == -1) {
+        // The segment being drawn: a rubber band from its start to the pointer.
+        picture.segLength = Distance(g.fromX, g.fromY, app.m_fPointerCourseX, app.m_fPointerCourseY);
+        picture.polyline[0] = PolyPoint{0, g.fromX, g.fromY};
+        picture.polyline[1] = PolyPoint{0, app.m_fPointerCourseX, app.m_fPointerCourseY};
+        picture.polylineCount = 2;
+        DrawPathPolyline(s, false, kOpaqueGreen, picture.lineWidth, picture.headSize, picture.polyline, 2);
+        g.selected = 1;
+        EnableButton(33, true);
+    } else {
+        const int bends = std::clamp<int>(g.bendCount, 0, kMaxBends);
+        if (picture.hitMode == HitBendPoint && picture.dragging == 1 && picture.hitSegment == &g &&
+            picture.bendIndex >= 0 && picture.bendIndex < bends) {
+            g.bends[picture.bendIndex].x = app.m_fPointerCourseX + 1;
+            g.bends[picture.bendIndex].y = app.m_fPointerCourseY + 1;
+        }
+        if (!hit) {
+            SegmentGeometry(picture, g);
+            if (g.selected)
+                DrawPathPolyline(s, false, kOpaqueGreen, picture.lineWidth, picture.headSize, picture.polyline,
+                                 picture.polylineCount);
+            else
+                DrawPathPolyline(s, dotted, colour, picture.lineWidth, picture.headSize, picture.polyline,
+                                 picture.polylineCount);
+        }
+    }
+
+    if (!hit) {
+        const bool grass = app.m_bGrassBackground == 1;
+        if (app.m_bHideDistances == 0 && s) {
+            const QString text = QString::fromLatin1(FormatTwoDecimals(picture.segLength / 100));
+            const int w = MeasureLabel(s, text, false, picture.labelSize);
+            const int bw = w + 6;
+            const int bh = picture.labelPad + picture.labelSize;
+            const int cx = RoundPixel(s->labelX * scale);
+            const int cy = RoundPixel(s->labelY * scale);
+            const int left = cx - bw / 2;
+            const int top = cy - bh / 2;
+            FillRect(s, grass ? 0xFF0000 : 0xFFFFFF, left, top, bw, bh);
+            OutlineRect(s, 0x000000, left, top, bw, bh);
+            DrawLabel(s, left + 3, top, text, grass ? 0xFFFFFF : 0x000000, true, picture.labelSize);
+        }
+        if (g.selected) {
+            const int bends = std::clamp<int>(g.bendCount, 0, kMaxBends);
+            for (int i = 0; i < bends; ++i)
+                DrawHandleMarker(s, kOpaqueRed, g.bends[i].x, g.bends[i].y, false);
+        }
+        return;
+    }
+
+    if (app.m_nDesignLayer != PathDesign || picture.hitMode == HitBody)
+        return;
+    if (g.selected) {
+        const int bends = std::clamp<int>(g.bendCount, 0, kMaxBends);
+        for (int i = 0; i < bends; ++i)
+            if (Near(app.m_fPointerX, g.bends[i].x * scale, 7) && Near(app.m_fPointerY, g.bends[i].y * scale, 7)) {
+                picture.hitMode = HitBendPoint;
+                picture.bendIndex = i;
+                picture.hitSegment = &g;
+            }
+    }
+    if (picture.hitMode == HitBendPoint || g.fromItem == -1 || g.toItem == -1)
+        return;
+    SegmentGeometry(picture, g);
+    for (int m = 1; m < picture.polylineCount; ++m) {
+        const PolyPoint& a = picture.polyline[m - 1];
+        const PolyPoint& b = picture.polyline[m];
+        RasteriseLine(app.m_points, a.x, a.y, b.x, b.y);
+        for (int k = 0; k < app.m_points.count; ++k) {
+            const float px = static_cast<float>(RoundPixel(app.m_points.items[k].x * scale));
+            const float py = static_cast<float>(RoundPixel(app.m_points.items[k].y * scale));
+            if (Near(app.m_fPointerX, px, 4) && Near(app.m_fPointerY, py, 4)) {
+                picture.hitMode = HitSegment;
+                picture.hitSegment = &g;
+                picture.insertIndex = b.piece;
+            }
+        }
+    }
+}

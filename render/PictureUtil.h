@@ -1,0 +1,21 @@
+// Small helpers shared by the course picture's drawing code.
+#pragma once
+
+#include <cstdint>
+
+// A float pixel position as a whole pixel: truncated, plus one when the
+// fraction is above one half.
+inline int RoundPixel(float value)
+{
+    const int whole = static_cast<int>(value);
+    return (value - static_cast<float>(whole) > 0.5f) ? whole + 1 : whole;
+}
+
+// v * W / F in integer arithmetic (product first); the screen's F when the
+// field width is not known yet, so sizes never divide by zero.
+inline int ScaleToSurface(int v, int surfaceWidth, int fieldWidth)
+{
+    if (fieldWidth <= 0 || surfaceWidth <= 0)
+        return v;
+    return static_cast<int>(static_cast<int64_t>(v) * surfaceWidth / fieldWidth);
+}

@@ -1,0 +1,57 @@
+// Text items: a note on the course, boxed or bare, in its own font.
+#include "app/VelmoraApp.h"
+#include "render/CoursePicture.h"
+#include "render/Primitives.h"
+
+#include <QRect>
+
+namespace {
+
+// Size of the item's box in pixels: the text measured in its own font,
+// widened for italic or overhanging glyphs, plus 15 in each direction; the
+// empty-text icon is 30 x 30.
+void TextBoxSize(const CourseItem& item, int& w, int& h)
+{
+    if (item.text[0] == 0) {
+        w = 30;
+        h = 30;
+        return;
+    }
+    const QRect box = DrawFontText(0x000000, theApp->m_pCourseSurface, false, 0, 0, item.text, item.font);
+    w = box.width() + 15;
+    h = box.height() + 15;
+}
+
+}  // namespace
+
+void DrawTextItem(CourseItem& item, CoursePicture& picture)
+{
+    CVelmoraApp& app = *theApp;
+    SmoothSurface* s = app.m_pCourseSurface;
+    const int px = static_cast<int>(item.x * app.m_fScale);
+    const int py = static_cast<int>(item.y * app.m_fScale);
+    int w = 0, h = 0;
+    TextBoxSize(item, w, h);
+
+    if (picture.hitPass && app.m_nDesignLayer == ObstacleDesign && picture.hitMode == HitNone) {
+        if (app.m_fPointerX > px && app.m_fPointerX < px + w && app.m_fPointerY > py && app.m_fPointerY < py + h) {
+            picture.hitMode = HitBody;
+            picture.hitElement = &item;
+        }
+        return;
+    }
+
+    if (item.text[0] == 0) {
+        DrawEmptyTextIcon(s, px, py);
+        if (item.selected)
+            OutlineRectOnDc(s, 0x00FF00, 1, px, py, 30, 30);
+        return;
+    }
+    if (item.opaque == 0)
+        FillRectOnDc(s, item.backColour, px, py, w, h);
+    if (item.selected)
+        OutlineRectOnDc(s, 0x00FF00, 1, px, py, w, h);
+    else if (item.opaque == 0)
+        OutlineRectOnDc(s, item.textColour, 1, px, py, w, h);
+    DrawFontText(item.textColour, s, true, px + 5, py + 5, item.text, item.font);
+}

@@ -1,0 +1,215 @@
+// Path geometry: the spline through a segment's points, segment and path
+// lengths with passage lengths, bend point dragging.
+#include "render/Primitives.h"
+
+#include "PictureFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+PathSegment Straight(float x1, float y1, float x2, float y2)
+{
+    PathSegment g{};
+    g.fromItem = 0;
+    g.toItem = 1;
+    g.fromX = x1;
+    g.fromY = y1;
+    g.toX = x2;
+    g.toY = y2;
+    return g;
+}
+
+void AddBend(PathSegment& g, float x, float y)
+{
+    g.bends[g.bendCount++] = BendPoint{x, y};
+}
+
+}  // namespace
+
+using PathGeometry = PictureTest;
+
+TEST_F(PathGeometry, StraightSegmentMeasuresItsDistance)
+{
+    PathSegment g = Straight(0, 0, 300, 400);
+    SegmentGeometry(app.m_picture, g);
+    EXPECT_FLOAT_EQ(app.m_picture.segLength, 500);
+    EXPECT_EQ(app.m_picture.polylineCount, 2);
+    EXPECT_EQ(app.m_picture.polyline[0].piece, 0);
+    EXPECT_EQ(app.m_picture.polyline[1].x, 300);
+    EXPECT_EQ(app.m_picture.polyline[1].y, 400);
+    EXPECT_STREQ(FormatTwoDecimals(app.m_picture.segLength / 100), "5.00");
+}
+
+TEST_F(PathGeometry, OneBendOnALineGivesEightSamplesOnTheLine)
+{
+    PathSegment g = Straight(0, 0, 200, 0);
+    AddBend(g, 100, 0);
+    SegmentGeometry(app.m_picture, g);
+    ASSERT_EQ(app.m_picture.polylineCount, 8);
+    const float xs[] = {0, 100.0f / 3, 200.0f / 3, 100, 100, 100 + 100.0f / 3, 100 + 200.0f / 3, 200};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(app.m_picture.polyline[i].x, xs[i], 0.5) << i;
+        EXPECT_FLOAT_EQ(app.m_picture.polyline[i].y, 0) << i;
+        EXPECT_EQ(app.m_picture.polyline[i].piece, i < 4 ? 0 : 1) << i;
+    }
+    // The curve passes through every control point.
+    EXPECT_FLOAT_EQ(app.m_picture.polyline[3].x, 100);
+    EXPECT_FLOAT_EQ(app.m_picture.polyline[7].x, 200);
+    EXPECT_NEAR(app.m_picture.segLength, 200, 0.01);
+}
+
+TEST_F(PathGeometry, SplineSamplesOnePointPer32UnitsAndStopsAt1000)
+{
+    BendPoint points[] = {{0, 0}, {320, 100}, {640, 0}};
+    SplineThrough(app.m_spline, points, 3);
+    // Each piece: its start and trunc(320 / 32) = 10 samples.
+    EXPECT_EQ(app.m_spline.outCount, 22);
+    EXPECT_FLOAT_EQ(app.m_spline.out[10].x, 320);
+    EXPECT_FLOAT_EQ(app.m_spline.out[10].y, 100);
+    EXPECT_FLOAT_EQ(app.m_spline.out[21].x, 640);
+
+    BendPoint far[] = {{0, 0}, {20000, 500}, {40000, 0}};
+    SplineThrough(app.m_spline, far, 3);
+    EXPECT_EQ(app.m_spline.outCount, 1000);
+    EXPECT_EQ(app.m_spline.out[999].piece, 1);
+}
+
+TEST_F(PathGeometry, CoincidingPointsGiveAFiniteCurve)
+{
+    const struct {
+        const char* name;
+        std::vector<BendPoint> bends;
+        float fromX, toX;
+    } cases[] = {
+        {"two equal bends", {{100, 50}, {100, 50}}, 0, 300},
+        {"bend on the start", {{0, 0}, {150, 80}}, 0, 300},
+        {"bend on the end", {{150, 80}, {300, 0}}, 0, 300},
+        {"all on one point", {{0, 0}, {0, 0}}, 0, 0},
+        {"three equal bends", {{100, 100}, {100, 100}, {100, 100}}, 0, 300},
+    };
+    for (const auto& c : cases) {
+        PathSegment g = Straight(c.fromX, 0, c.toX, 0);
+        for (const BendPoint& b : c.bends)
+            AddBend(g, b.x, b.y);
+        SegmentGeometry(app.m_picture, g);
+        EXPECT_TRUE(std::isfinite(app.m_picture.segLength)) << c.name;
+        EXPECT_GE(app.m_picture.polylineCount, 2) << c.name;
+        for (int i = 0; i < app.m_picture.polylineCount; ++i) {
+            EXPECT_TRUE(std::isfinite(app.m_picture.polyline[i].x)) << c.name << " " << i;
+            EXPECT_TRUE(std::isfinite(app.m_picture.polyline[i].y)) << c.name << " " << i;
+            EXPECT_LE(app.m_picture.polyline[i].piece, g.bendCount) << c.name;
+        }
+        // The curve still ends on the segment's end.
+        const PolyPoint& last = app.m_picture.polyline[app.m_picture.polylineCount - 1];
+        EXPECT_FLOAT_EQ(last.x, c.toX) << c.name;
+        EXPECT_FLOAT_EQ(last.y, 0) << c.name;
+    }
+    // The spline itself, given equal neighbours, stays finite too.
+    BendPoint points[] = {{0, 0}, {100, 50}, {100, 50}, {200, 0}};
+    SplineThrough(app.m_spline, points, 4);
+    ASSERT_GT(app.m_spline.outCount, 2);
+    for (int i = 0; i < app.m_spline.outCount; ++i)
+        EXPECT_TRUE(std::isfinite(app.m_spline.out[i].x) && std::isfinite(app.m_spline.out[i].y)) << i;
+}
+
+TEST_F(PathGeometry, MergedPointsKeepTheSegmentsOwnPieceNumbers)
+{
+    // Pieces: 0 start-bend0, 1 bend0-bend1 (no length), 2 bend1-end.
+    PathSegment g = Straight(0, 0, 400, 0);
+    AddBend(g, 200, 100);
+    AddBend(g, 200, 100);
+    SegmentGeometry(app.m_picture, g);
+    const PolyPoint& last = app.m_picture.polyline[app.m_picture.polylineCount - 1];
+    EXPECT_EQ(app.m_picture.polyline[1].piece, 0);
+    EXPECT_EQ(last.piece, 2);
+}
+
+TEST_F(PathGeometry, PassageLengthsByKindSizeAndUnits)
+{
+    const struct {
+        int kind;
+        int size;
+        int meters;
+    } cases[] = {{KindJump, 0, 100},          {KindOxerJump, 0, 120},      {KindWallJump, 0, 80},
+                 {KindLongJump, -26, 95},     {KindLongJump, -25, 180},    {KindLongJump, 25, 180},
+                 {KindLongJump, 26, 120},     {KindWheelJump, 0, 120},     {KindWeavingPoles, -31, 240},
+                 {KindWeavingPoles, -30, 360}, {KindWeavingPoles, -21, 360}, {KindWeavingPoles, -20, 600},
+                 {KindWeavingPoles, -11, 600}, {KindWeavingPoles, -10, 720}, {KindWeavingPoles, 30, 720},
+                 {KindTunnel, 10, 500},       {KindTunnel, -75, 330},      {KindCollapsibleTunnel, 0, 390},
+                 {KindTable, 0, 140},         {KindWalk, 0, 840},          {KindRamp, 0, 440},
+                 {KindSeeSaw, 0, 400},        {KindText, 0, 0}};
+    for (const auto& c : cases) {
+        ResetCourse(app);
+        const int index = Add(c.kind, 1000, 1000, c.size);
+        app.m_course.feet = 0;
+        EXPECT_EQ(PassageLength(index), c.meters) << c.kind << " size " << c.size;
+        app.m_course.feet = 1;
+        EXPECT_EQ(PassageLength(index), static_cast<int>(c.meters * 3.2808399200439453f))
+            << c.kind << " size " << c.size;
+    }
+    app.m_course.feet = 1;
+    ResetCourse(app);
+    Add(KindTable, 0, 0);
+    Add(KindTunnel, 0, 0, 10);
+    EXPECT_EQ(PassageLength(0), 459);
+    EXPECT_EQ(PassageLength(1), 1640);
+    EXPECT_EQ(PassageLength(-1), 0);
+    EXPECT_EQ(PassageLength(2), 0);
+}
+
+TEST_F(PathGeometry, PathLengthAddsThePassageOfEachArrival)
+{
+    for (int feet = 0; feet <= 1; ++feet) {
+        ResetCourse(app);
+        app.m_course.feet = feet;
+        Add(KindJump, 500, 500);
+        Add(KindTable, 800, 900);
+        Add(KindTunnel, 1500, 900, 10);
+        PathSegment& a = Connect(0, 0, 0, 0, 1, 0, 0);
+        a.fromX = 500, a.fromY = 500, a.toX = 800, a.toY = 900;      // 500 long
+        PathSegment& b = Connect(0, 1, 0, 0, 2, 0, 0);
+        b.fromX = 800, b.fromY = 900, b.toX = 1400, b.toY = 1700;    // 1000 long
+        UpdatePathLength(app.m_picture, 0);
+        const float passages = feet ? 459 + 1640 : 140 + 500;
+        EXPECT_FLOAT_EQ(app.m_paths[0].length, 1500 + passages) << "feet " << feet;
+    }
+    // A segment still being drawn and a segment ending at a text item.
+    ResetCourse(app);
+    app.m_course.feet = 0;
+    Add(KindJump, 0, 0);
+    Add(KindText, 0, 0);
+    PathSegment& toText = Connect(2, 0, 0, 0, 1, 0, 0);
+    toText.toX = 300, toText.toY = 400;
+    PathSegment& open = Connect(2, 1, 0, 0, -1, 0, 0);
+    open.toX = 5000;
+    UpdatePathLength(app.m_picture, 2);
+    EXPECT_FLOAT_EQ(app.m_paths[2].length, 500);
+}
+
+TEST_F(PathGeometry, DraggedBendPointLandsOneUnitRightAndBelowThePointer)
+{
+    Add(KindJump, 400, 400);
+    Add(KindJump, 1600, 400);
+    PathSegment& g = Connect(0, 0, 1, 0, 1, 1, 0);
+    AddBend(g, 1000, 600);
+    AddBend(g, 1200, 500);
+    g.selected = 1;
+    app.m_nDesignLayer = PathDesign;
+    app.m_picture.hitMode = HitBendPoint;
+    app.m_picture.hitSegment = &g;
+    app.m_picture.bendIndex = 1;
+    app.m_picture.dragging = 1;
+    PointAt(300, 200);  // course (1200, 800)
+    DrawSegment(0, app.m_picture, 0);
+    EXPECT_FLOAT_EQ(g.bends[1].x, 1201);
+    EXPECT_FLOAT_EQ(g.bends[1].y, 801);
+    EXPECT_FLOAT_EQ(g.bends[0].x, 1000);
+    // Not while no drag is under way.
+    app.m_picture.dragging = 0;
+    PointAt(100, 100);
+    DrawSegment(0, app.m_picture, 0);
+    EXPECT_FLOAT_EQ(g.bends[1].x, 1201);
+}
