@@ -81,14 +81,6 @@ void SetFontRendering(QFont& font)
     font.setHintingPreference(QFont::PreferFullHinting);
 }
 
-QString TextForQt(const QString& text)
-{
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
-
 // Writes `colour` to the pixels x0 <= x < x1, y0 <= y < y1 inside the surface.
 void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1)
 {
@@ -390,7 +382,8 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
                    const LOGFONT& font)
 {
     const QString text =
-        cp1252Text ? TextForQt(QString::fromLatin1(cp1252Text)) : QString();
+        cp1252Text ? TextWithQtLineBreaks(QString::fromStdString(Cp1252ToUtf8(cp1252Text, std::strlen(cp1252Text) + 1)))
+                   : QString();
     const QFont qfont = FontFromLogFont(font);
     const QRect start(x, y, 100, 100);
     const QRect measured = HasPixels(s) ? QFontMetrics(qfont, &s->image).boundingRect(start, kTextFlags, text)
@@ -415,7 +408,7 @@ QFont FontFromLogFont(const LOGFONT& lf)
     char face[kFaceNameBytes + 1] = {};
     std::memcpy(face, lf.lfFaceName, kFaceNameBytes);
     QFont font;
-    const QString family = QString::fromLatin1(face);
+    const QString family = QString::fromStdString(Cp1252ToUtf8(face, sizeof face));
     if (!family.isEmpty())
         font.setFamily(family);
     // Negative heights are character heights, positive ones cell heights;
@@ -442,9 +435,8 @@ LOGFONT LogFontFromFont(const QFont& font, const LOGFONT& base)
     lf.lfItalic = font.italic() ? 1 : 0;
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
-    const QByteArray face = font.family().toLatin1().left(kFaceNameBytes - 1);
     std::memset(lf.lfFaceName, 0, kFaceNameBytes);
-    std::memcpy(lf.lfFaceName, face.constData(), size_t(face.size()));
+    Utf8ToCp1252(font.family().toStdString(), lf.lfFaceName, kFaceNameBytes);
     return lf;
 }
 

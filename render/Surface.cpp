@@ -85,14 +85,6 @@ inline void ShadeBytes(uchar* p, int factor)
     p[2] = uchar(ShadeComponent(p[2], factor));
 }
 
-QString TextForQt(const QString& text)
-{
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
-
 void ReleasePixels(void* pixels)
 {
     std::free(pixels);
@@ -128,6 +120,14 @@ SurfaceType* CreateSurface(int width, int height)
 }
 
 }  // namespace
+
+QString TextWithQtLineBreaks(const QString& text)
+{
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
 
 DibSurface* CreateDibSurface(int width, int height)
 {
@@ -183,7 +183,7 @@ void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x,
     QPainter painter(&s->image);
     painter.setFont(LabelFont(size, bold));
     painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    painter.drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextForQt(text));
+    painter.drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextWithQtLineBreaks(text));
     painter.end();
 }
 
@@ -193,7 +193,7 @@ int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& 
         return 0;
     const QFontMetrics metrics(LabelFont(size, bold), &s->image);
     const QRect box =
-        metrics.boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextForQt(text));
+        metrics.boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextWithQtLineBreaks(text));
     return box.isEmpty() ? 0 : box.right() + 1;
 }
 

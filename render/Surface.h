@@ -49,6 +49,8 @@ bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& b
 void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height);
 
 // Label text in the "Ariel" face, top left at (x, y), lines at line breaks.
+// Texts keep CR LF line breaks; Qt breaks lines at "\n" only.
+QString TextWithQtLineBreaks(const QString& text);
 void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text);
 int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text);
 

@@ -149,7 +149,8 @@ TEST(Fonts, LogFontRoundTrip)
     };
     const Case cases[] = {{-22, 400, false, false, false, "Verdana"},
                           {-13, 700, true, true, false, "Ariel"},
-                          {-40, 300, false, false, true, "DejaVu Serif"}};
+                          {-40, 300, false, false, true, "DejaVu Serif"},
+                          {-16, 400, false, false, false, "Caf\xe9 Sans"}};
     for (const Case& c : cases) {
         LOGFONT lf = DefaultTextFont();
         lf.lfHeight = c.height;
@@ -522,6 +523,14 @@ TEST(PixelPrimitives, FontTextBoxAndDrawing)
                     ++red;
             }
         EXPECT_GT(red, 20);
+    }
+    // Text bytes are Windows Western: 0x80 is the euro sign.
+    {
+        SmoothPtr s = MakeSmooth(300, 120);
+        const LOGFONT lf = DefaultTextFont();
+        const QRect euro = DrawFontText(0, s.get(), false, 0, 0, "\x80\x80\x80", lf);
+        const QFontMetrics metrics(FontFromLogFont(lf), &s->image);
+        EXPECT_NEAR(euro.width(), metrics.horizontalAdvance(QString(3, QChar(0x20AC))) + 2, 1);
     }
     // Without a surface the box is still measured.
     const QRect box = DrawFontText(0, nullptr, true, 0, 0, "Abc", DefaultTextFont());
