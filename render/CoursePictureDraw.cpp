@@ -65,6 +65,8 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
     const int before = (thick - 1) / 2;   // a wider pen grows to both sides of the line
     for (int64_t t = 0; t < app.m_course.length; t += g) {
         const int x = static_cast<int>(t * app.m_fScale);
+        if (x > W + 100)
+            break;  // the rest lies beyond the picture
         if (t > 0) {
             const QString text = QString::number(t / 100);
             const int w = MeasureLabel(layer, text, false, picture.labelSize);
@@ -74,6 +76,8 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
     }
     for (int64_t t = 0; t < app.m_course.width; t += g) {
         const int y = static_cast<int>(t * app.m_fScale);
+        if (y > H + 100)
+            break;
         int w = 0;
         if (t > 0) {
             const QString text = QString::number(t / 100);

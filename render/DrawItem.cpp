@@ -305,6 +305,13 @@ void RasteriseLine(PointBuffer& buffer, float x1, float y1, float x2, float y2)
     float x = x1;
     float y = y1;
     float e = 0;
+    // No line on a course is anywhere near this long; a damaged position
+    // must not make the loop run for ever.
+    constexpr float kLongestLine = 100000;
+    if (!(adx <= kLongestLine && ady <= kLongestLine)) {
+        PointBufferAppend(buffer, x2, y2);
+        return;
+    }
     if (ady <= adx) {
         for (int i = 0; i < adx; ++i) {
             e += ady;

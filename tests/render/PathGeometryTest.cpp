@@ -213,3 +213,23 @@ TEST_F(PathGeometry, DraggedBendPointLandsOneUnitRightAndBelowThePointer)
     DrawSegment(0, app.m_picture, 0);
     EXPECT_FLOAT_EQ(g.bends[1].x, 1201);
 }
+
+TEST_F(PathGeometry, RasterisedLinesHaveOnePointPerUnit)
+{
+    const struct {
+        float x1, y1, x2, y2;
+        int count;
+        float lastX, lastY;
+    } cases[] = {{0, 0, 10, 0, 11, 10, 0},       {0, 0, 0, -10, 11, 0, -10},   {0, 0, 10, 5, 11, 10, 5},
+                 {5.5f, 0, 0, 2, 7, 0, 2},       {3, 3, 3, 3, 1, 3, 3},        {0, 0, 10.5f, 0, 12, 10.5f, 0}};
+    for (const auto& c : cases) {
+        RasteriseLine(app.m_points, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(app.m_points.count, c.count) << c.x2 << "," << c.y2;
+        EXPECT_EQ(app.m_points.items[0].x, c.x1);
+        EXPECT_EQ(app.m_points.items[app.m_points.count - 1].x, c.lastX);
+        EXPECT_EQ(app.m_points.items[app.m_points.count - 1].y, c.lastY);
+    }
+    // A damaged position gives just the two ends instead of a loop without end.
+    RasteriseLine(app.m_points, 0, 0, 1e20f, 1);
+    EXPECT_EQ(app.m_points.count, 2);
+}
