@@ -2,6 +2,7 @@
 
 #include "app/VelmoraView.h"
 #include "render/Primitives.h"
+#include "settings/AppPreferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,6 +95,9 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
     m_bRebuildBackground = 1;
     m_course.feet = 0;
     m_nDesignLayer = ObstacleDesign;
+
+    // Stored preferences replace the defaults above.
+    AppPreferences(*this, PreferencesLoad);
     return true;
 }
 
@@ -110,6 +114,7 @@ void CVelmoraApp::FreeSurfaces()
 int CVelmoraApp::ExitInstance()
 {
     FreeSurfaces();
+    AppPreferences(*this, PreferencesSave);
     return 0;
 }
 

@@ -1,7 +1,10 @@
 // Test runner: one QApplication on the offscreen platform (unless a display
-// platform is asked for), Qt's test locations for documents and settings.
+// platform is asked for), Qt's test locations for documents, and a fresh
+// settings folder for each run.
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     InitVelmoraResources();
     InstallFontSubstitutions();
+    // Preferences written by one run of the tests never reach the next.
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,119 @@
+#include "settings/AppPreferences.h"
+
+#include "app/VelmoraApp.h"
+#include "settings/DialogText.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr qint64 kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int kOutputPathChars = 259;  // a 260-character buffer with its terminator
+constexpr int kFaceNameChars = kFaceNameBytes - 1;
+
+// An integer value bound to `member`. Loading keeps the member when the value
+// is missing, is not a whole number, or lies outside lo..hi.
+template <typename T>
+void IntegerEntry(QSettings& settings, int direction, const QString& name, T& member, qint64 lo, qint64 hi)
+{
+    if (direction == PreferencesSave) {
+        settings.setValue(name, static_cast<qlonglong>(member));
+        return;
+    }
+    if (!settings.contains(name))
+        return;
+    const QVariant stored = settings.value(name);
+    bool ok = false;
+    const qlonglong value = stored.toLongLong(&ok);
+    if (!ok || value < lo || value > hi)
+        return;
+    member = static_cast<T>(value);
+}
+
+// A text value bound to `member`. Loading keeps the member when the value is
+// missing, is not a single text (an unquoted list in a hand-edited file), is
+// longer than maxChars or holds a NUL.
+void TextEntry(QSettings& settings, int direction, const QString& name, QString& member, int maxChars)
+{
+    if (direction == PreferencesSave) {
+        settings.setValue(name, member);
+        return;
+    }
+    if (!settings.contains(name))
+        return;
+    const QVariant stored = settings.value(name);
+    if (stored.typeId() != QMetaType::QString)
+        return;
+    const QString text = stored.toString();
+    if (text.size() > maxChars || text.contains(QChar(0)))
+        return;
+    member = text;
+}
+
+// The font record: ten values named "<name>_<field>". Escapement,
+// orientation and the two precisions are not kept.
+void FontEntry(QSettings& settings, int direction, const QString& name, LOGFONT& font)
+{
+    IntegerEntry(settings, direction, name + QStringLiteral("_Height"), font.lfHeight, kInt32Min, kInt32Max);
+    IntegerEntry(settings, direction, name + QStringLiteral("_CharSet"), font.lfCharSet, 0, 255);
+    IntegerEntry(settings, direction, name + QStringLiteral("_Italic"), font.lfItalic, 0, 255);
+    IntegerEntry(settings, direction, name + QStringLiteral("_Quality"), font.lfQuality, 0, 255);
+    IntegerEntry(settings, direction, name + QStringLiteral("_StrikeOut"), font.lfStrikeOut, 0, 255);
+    IntegerEntry(settings, direction, name + QStringLiteral("_Underline"), font.lfUnderline, 0, 255);
+    IntegerEntry(settings, direction, name + QStringLiteral("_Weight"), font.lfWeight, 0, 1000);
+    IntegerEntry(settings, direction, name + QStringLiteral("_Width"), font.lfWidth, kInt32Min, kInt32Max);
+    IntegerEntry(settings, direction, name + QStringLiteral("_PitchAndFamily"), font.lfPitchAndFamily, 0, 255);
+
+    // The face name is cp1252 bytes in the record; a stored name that the
+    // code page cannot hold exactly is not taken.
+    const QString current = TextFromCp1252(font.lfFaceName, sizeof font.lfFaceName);
+    QString face = current;
+    TextEntry(settings, direction, name + QStringLiteral("_FaceName"), face, kFaceNameChars);
+    if (direction == PreferencesSave || face == current)
+        return;
+    char bytes[kFaceNameBytes];
+    TextToCp1252(face, bytes, sizeof bytes);
+    if (TextFromCp1252(bytes, sizeof bytes) != face)
+        return;
+    std::memcpy(font.lfFaceName, bytes, sizeof bytes);
+}
+
+}  // namespace
+
+QString PreferencesFileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Velmora"))
+        .fileName();
+}
+
+void AppPreferences(CVelmoraApp& app, int direction)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+    settings.beginGroup(QStringLiteral("Preferences"));
+
+    IntegerEntry(settings, direction, QStringLiteral("Feet"), app.m_course.feet, 0, 1);
+    IntegerEntry(settings, direction, QStringLiteral("BlackPath"), app.m_nPathSlot, 0, kPathCount - 1);
+    IntegerEntry(settings, direction, QStringLiteral("GreenBgr"), app.m_bGrassBackground, 0, 1);
+    FontEntry(settings, direction, QStringLiteral("TextFont"), app.m_textDefaults.font);
+    IntegerEntry(settings, direction, QStringLiteral("TextFColor"), app.m_textDefaults.textColour, 0, 0xFFFFFF);
+    IntegerEntry(settings, direction, QStringLiteral("TextBColor"), app.m_textDefaults.backColour, 0, 0xFFFFFF);
+    IntegerEntry(settings, direction, QStringLiteral("OpaqText"), app.m_textDefaults.opaque, 0, 1);
+    TextEntry(settings, direction, QStringLiteral("OutputPath"), app.m_bank.m_szOutputPath, kOutputPathChars);
+    IntegerEntry(settings, direction, QStringLiteral("LastSaveFilterIndex"), app.m_bank.m_nLastSaveFilterIndex, 0, 3);
+    IntegerEntry(settings, direction, QStringLiteral("KorvathLeft"), app.m_windowPlacement.left, kInt32Min, kInt32Max);
+    IntegerEntry(settings, direction, QStringLiteral("KorvathTop"), app.m_windowPlacement.top, kInt32Min, kInt32Max);
+    IntegerEntry(settings, direction, QStringLiteral("KorvathWith"), app.m_windowPlacement.width, 1, kInt32Max);
+    IntegerEntry(settings, direction, QStringLiteral("KorvathHeight"), app.m_windowPlacement.height, 1, kInt32Max);
+    IntegerEntry(settings, direction, QStringLiteral("Maximized"), app.m_windowPlacement.maximized, 0, 1);
+
+    settings.endGroup();
+    if (direction == PreferencesSave)
+        settings.sync();  // failures of the store are not reported
+}

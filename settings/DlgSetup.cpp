@@ -1,0 +1,162 @@
+#include "settings/DlgSetup.h"
+
+#include "app/VelmoraApp.h"
+#include "settings/DialogText.h"
+#include "settings/DialogUnits.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include <limits>
+
+namespace {
+
+constexpr int kSizeDigits = 6;  // 999999 m is far beyond any field
+
+QLabel* AddLabel(QWidget* parent, const DialogUnits& du, const QString& text, int x, int y, int w, int h)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(du.Rect(x, y, w, h));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* AddNameBox(QWidget* parent, const DialogUnits& du, const char* objectName, int x, int y)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setGeometry(du.Rect(x, y, 183, 14));
+    box->setMaxLength(kNameBytes - 1);
+    return box;
+}
+
+QLineEdit* AddSizeBox(QWidget* parent, const DialogUnits& du, const char* objectName, int y)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setGeometry(du.Rect(72, y, 34, 14));
+    box->setMaxLength(kSizeDigits);
+    box->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kSizeDigits)), box));
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+}  // namespace
+
+int32_t CourseUnitsFromText(const QString& text, int32_t minimum)
+{
+    constexpr int64_t largest = std::numeric_limits<int32_t>::max() / 100;
+    int position = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        position = 1;
+    int64_t value = 0;
+    for (; position < text.size(); ++position) {
+        const QChar c = text.at(position);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > largest)
+            value = largest + 1;  // keeps growing no further; limited below
+    }
+    if (value > largest)
+        value = largest;
+    const int64_t units = (negative ? -value : value) * 100;
+    return units < minimum ? minimum : static_cast<int32_t>(units);
+}
+
+CDlgSetup::CDlgSetup(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Course Setup"));
+    const DialogUnits du(font());
+    setFixedSize(du.Size(263, 157));
+
+    AddLabel(this, du, QStringLiteral("Course Designer:"), 7, 7, 64, 14);
+    m_pDesigner = AddNameBox(this, du, "designerEdit", 72, 7);
+    AddLabel(this, du, QStringLiteral("Course Name:"), 7, 28, 64, 14);
+    m_pName = AddNameBox(this, du, "nameEdit", 72, 28);
+
+    AddLabel(this, du, QStringLiteral("Measurements"), 7, 49, 64, 14);
+    m_pMeters = new QRadioButton(QStringLiteral("Meters"), this);
+    m_pMeters->setObjectName(QStringLiteral("metersRadio"));
+    m_pMeters->setGeometry(du.Rect(73, 49, 50, 14));
+    m_pFeet = new QRadioButton(QStringLiteral("Feet"), this);
+    m_pFeet->setObjectName(QStringLiteral("feetRadio"));
+    m_pFeet->setGeometry(du.Rect(131, 49, 40, 14));
+    auto* units = new QButtonGroup(this);
+    units->addButton(m_pMeters, 0);
+    units->addButton(m_pFeet, 1);
+    connect(units, &QButtonGroup::idClicked, this, [this](int id) {
+        m_nFeet = id;
+        ShowUnitLabels();
+    });
+
+    AddLabel(this, du, QStringLiteral("Course Length:"), 7, 70, 64, 14);
+    m_pLength = AddSizeBox(this, du, "lengthEdit", 70);
+    m_pLengthUnit = AddLabel(this, du, QString(), 112, 70, 51, 14);
+    m_pLengthUnit->setObjectName(QStringLiteral("lengthUnit"));
+    AddLabel(this, du, QStringLiteral("Course Width:"), 7, 91, 64, 14);
+    m_pWidth = AddSizeBox(this, du, "widthEdit", 91);
+    m_pWidthUnit = AddLabel(this, du, QString(), 112, 91, 51, 14);
+    m_pWidthUnit->setObjectName(QStringLiteral("widthUnit"));
+    AddLabel(this, du, QStringLiteral("Grid Size:"), 7, 112, 64, 14);
+    m_pGrid = AddSizeBox(this, du, "gridEdit", 112);
+    m_pGridUnit = AddLabel(this, du, QString(), 112, 112, 51, 14);
+    m_pGridUnit->setObjectName(QStringLiteral("gridUnit"));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setGeometry(du.Rect(41, 136, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CDlgSetup::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setGeometry(du.Rect(150, 136, 50, 14));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &CDlgSetup::reject);
+
+    OnInitDialog();
+}
+
+void CDlgSetup::OnInitDialog()
+{
+    const CourseSettings& course = theApp->m_course;
+    m_pDesigner->setText(TextFromCp1252(course.designer, sizeof course.designer));
+    m_pName->setText(TextFromCp1252(course.name, sizeof course.name));
+    m_pDesigner->setCursorPosition(0);
+    m_pName->setCursorPosition(0);
+    m_pLength->setText(QString::number(course.length / 100));
+    m_pWidth->setText(QString::number(course.width / 100));
+    m_pGrid->setText(QString::number(course.grid / 100));
+    m_nFeet = course.feet != 0 ? 1 : 0;
+    (m_nFeet ? m_pFeet : m_pMeters)->setChecked(true);
+    ShowUnitLabels();
+    m_pDesigner->setFocus();
+}
+
+// The three unit labels follow the units chosen; the numbers typed into the
+// boxes stay as they are.
+void CDlgSetup::ShowUnitLabels()
+{
+    const QString unit = m_nFeet ? QStringLiteral("Feet") : QStringLiteral("Meters");
+    m_pLengthUnit->setText(unit);
+    m_pWidthUnit->setText(unit);
+    m_pGridUnit->setText(unit);
+}
+
+void CDlgSetup::accept()
+{
+    CourseSettings& course = theApp->m_course;
+    TextToCp1252(m_pDesigner->text(), course.designer, sizeof course.designer);
+    TextToCp1252(m_pName->text(), course.name, sizeof course.name);
+    course.length = CourseUnitsFromText(m_pLength->text(), 1000);
+    course.width = CourseUnitsFromText(m_pWidth->text(), 1000);
+    course.grid = CourseUnitsFromText(m_pGrid->text(), 100);
+    course.feet = m_nFeet;
+    QDialog::accept();
+}
