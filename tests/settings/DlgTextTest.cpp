@@ -179,6 +179,8 @@ TEST_F(TextDialogTest, OkKeepsTheChosenFontColoursAndBackgroundMode)
     const QFont current = FontFromLogFont(m_app.m_textDefaults.font);
     WhenPickerOpens<QFontDialog>([&](QFontDialog* picker) {
         EXPECT_TRUE(picker->testOption(QFontDialog::ScalableFonts));
+        QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts"));
+        picker->grab().save(QStringLiteral(VELMORA_BINARY_DIR "/artifacts/dlg-text-font-picker.png"));
         EXPECT_EQ(QFontInfo(current).family(), picker->currentFont().family());
         EXPECT_EQ(17, picker->currentFont().pointSize());  // 22 pixels
         QFont chosen(QStringLiteral("Liberation Serif"), 14);
@@ -192,6 +194,7 @@ TEST_F(TextDialogTest, OkKeepsTheChosenFontColoursAndBackgroundMode)
 
     WhenPickerOpens<QColorDialog>([](QColorDialog* picker) {
         EXPECT_EQ(QColor(0, 0, 0), picker->currentColor());
+        picker->grab().save(QStringLiteral(VELMORA_BINARY_DIR "/artifacts/dlg-text-colour-picker.png"));
         picker->setCurrentColor(QColor(255, 0, 0));
         picker->accept();
     });
