@@ -2,6 +2,7 @@
 
 #include "app/VelmoraApp.h"
 #include "render/Primitives.h"
+#include "render/Surface.h"
 #include "settings/DialogText.h"
 #include "settings/DialogUnits.h"
 
@@ -150,10 +151,7 @@ void CDlgText::OnInitDialog()
     m_nOpaque = defaults.opaque != 0 ? 1 : 0;
     m_font = defaults.font;
 
-    QString text = TextFromCp1252(defaults.text, sizeof defaults.text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    m_pText->setPlainText(text);
+    m_pText->setPlainText(TextWithQtLineBreaks(TextFromCp1252(defaults.text, sizeof defaults.text)));
 
     m_pFontName->setText(TextFromCp1252(m_font.lfFaceName, sizeof m_font.lfFaceName));
     (m_nOpaque ? m_pOpaque : m_pColored)->setChecked(true);
