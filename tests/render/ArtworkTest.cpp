@@ -1,0 +1,563 @@
+// The program's bitmaps and cursors: present, the right sizes, the right key
+// colours; the grass picture tiles without a seam. Also writes contact sheets
+// of the artwork to build/artifacts/ for looking at.
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+enum class Kind { Icon, Logo, Mask, Strip, Picture };
+
+struct Bitmap {
+    int id;
+    int width;
+    int height;
+    Kind kind;
+};
+
+// Every bitmap the program loads.
+const Bitmap kBitmaps[] = {
+    {436, 24, 24, Kind::Icon}, {420, 21, 21, Kind::Icon}, {169, 24, 24, Kind::Icon}, {424, 20, 20, Kind::Icon},
+    {238, 25, 25, Kind::Icon}, {438, 30, 21, Kind::Icon}, {437, 20, 18, Kind::Icon}, {430, 21, 21, Kind::Icon},
+    {191, 21, 21, Kind::Icon}, {268, 21, 21, Kind::Icon}, {198, 21, 21, Kind::Icon}, {145, 21, 21, Kind::Icon},
+    {397, 30, 20, Kind::Icon}, {404, 30, 20, Kind::Icon}, {406, 30, 20, Kind::Icon}, {408, 30, 20, Kind::Icon},
+    {407, 30, 20, Kind::Icon}, {410, 30, 20, Kind::Icon}, {418, 30, 20, Kind::Icon}, {399, 30, 20, Kind::Icon},
+    {411, 30, 20, Kind::Icon}, {412, 30, 20, Kind::Icon}, {413, 30, 20, Kind::Icon}, {414, 30, 20, Kind::Icon},
+    {448, 30, 18, Kind::Icon}, {423, 20, 20, Kind::Icon}, {441, 20, 20, Kind::Icon}, {442, 20, 20, Kind::Icon},
+    {426, 50, 50, Kind::Logo},  {447, 30, 30, Kind::Picture}, {400, 600, 600, Kind::Picture},
+    {156, 10, 10, Kind::Mask},  {202, 10, 10, Kind::Mask},    {203, 10, 10, Kind::Mask},
+    {201, 10, 10, Kind::Mask},  {422, 1, 25, Kind::Strip},
+};
+
+struct CursorArt {
+    int id;
+    int hotX;
+    int hotY;
+};
+const CursorArt kCursors[] = {{218, 12, 4}, {222, 15, 9}, {242, 15, 13}, {243, 17, 3}};
+
+QImage LoadBitmap(int id)
+{
+    return QImage(QStringLiteral(":/bitmaps/%1.png").arg(id)).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage LoadCursor(int id)
+{
+    return QImage(QStringLiteral(":/cursors/%1.png").arg(id)).convertToFormat(QImage::Format_ARGB32);
+}
+
+bool IsKey(QRgb c) { return qGreen(c) == 0 && qBlue(c) == 0; }
+bool IsTransparentKey(QRgb c) { return IsKey(c) && qRed(c) == 255; }
+bool IsEdgeKey(QRgb c) { return IsKey(c) && qRed(c) < 255; }
+
+// True when `p` looks like the transparent key mixed with the neighbouring
+// subject colour `q` (between 20 % and 90 % key): an antialiasing fringe that
+// would show as a pink seam on the button face.
+bool LooksLikeKeyBlend(QRgb p, QRgb q)
+{
+    for (int step = 20; step <= 90; ++step) {
+        const double t = step / 100.0;
+        const double r = t * 255 + (1 - t) * qRed(q);
+        const double g = (1 - t) * qGreen(q);
+        const double b = (1 - t) * qBlue(q);
+        const double error = std::max({std::abs(r - qRed(p)), std::abs(g - qGreen(p)), std::abs(b - qBlue(p))});
+        if (error <= 8)
+            return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ presence and size
+
+TEST(Artwork, EveryBitmapExistsWithItsSize)
+{
+    for (const Bitmap& b : kBitmaps) {
+        SCOPED_TRACE(b.id);
+        const QImage image = LoadBitmap(b.id);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), b.width);
+        EXPECT_EQ(image.height(), b.height);
+    }
+    // Nothing under the bitmaps prefix that the program does not load.
+    const QStringList files = QDir(QStringLiteral(":/bitmaps")).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), int(std::size(kBitmaps))) << files.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(Artwork, BitmapsAreOpaque)
+{
+    // The program reads three bytes per pixel: an alpha channel would be lost.
+    for (const Bitmap& b : kBitmaps) {
+        SCOPED_TRACE(b.id);
+        const QImage image(QStringLiteral(":/bitmaps/%1.png").arg(b.id));
+        EXPECT_FALSE(image.hasAlphaChannel());
+    }
+}
+
+// ------------------------------------------------------------ keyed icons
+
+TEST(Artwork, IconsUseOnlyLegalKeyColoursAroundTheSubject)
+{
+    int edgePixels = 0;
+    for (const Bitmap& b : kBitmaps) {
+        if (b.kind != Kind::Icon && b.kind != Kind::Logo)
+            continue;
+        SCOPED_TRACE(b.id);
+        const QImage image = LoadBitmap(b.id);
+        ASSERT_FALSE(image.isNull());
+        const int w = image.width();
+        const int h = image.height();
+        auto at = [&](int x, int y) { return image.pixel(x, y); };
+        auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+        int transparent = 0;
+        int subject = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = at(x, y);
+                const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                // The outermost ring is background: transparent or an edge.
+                if (border)
+                    EXPECT_TRUE(IsKey(c)) << "subject on the border at " << x << "," << y;
+                const int nx[4] = {x - 1, x + 1, x, x};
+                const int ny[4] = {y, y, y - 1, y + 1};
+                if (IsTransparentKey(c)) {
+                    ++transparent;
+                } else if (IsEdgeKey(c)) {
+                    ++edgePixels;
+                    // Edge pixels sit on an outline: next to a subject pixel.
+                    bool touches = false;
+                    for (int k = 0; k < 4; ++k)
+                        touches = touches || (inside(nx[k], ny[k]) && !IsKey(at(nx[k], ny[k])));
+                    EXPECT_TRUE(touches) << "stray edge pixel at " << x << "," << y;
+                } else {
+                    ++subject;
+                    // A subject pixel next to the transparent key is no mix of key red
+                    // and its subject neighbours.
+                    bool nextToKey = false;
+                    for (int k = 0; k < 4; ++k)
+                        nextToKey = nextToKey || (inside(nx[k], ny[k]) && IsTransparentKey(at(nx[k], ny[k])));
+                    if (!nextToKey)
+                        continue;
+                    for (int k = 0; k < 4; ++k) {
+                        if (!inside(nx[k], ny[k]) || IsKey(at(nx[k], ny[k])))
+                            continue;
+                        EXPECT_FALSE(LooksLikeKeyBlend(c, at(nx[k], ny[k])))
+                            << "reddish fringe at " << x << "," << y << ": " << std::hex << c;
+                    }
+                }
+            }
+        }
+        // A real picture on a transparent background.
+        EXPECT_GT(transparent, w * h / 10);
+        EXPECT_GT(subject, w * h / 10);
+    }
+    // The antialiased outlines are carried by edge pixels.
+    EXPECT_GT(edgePixels, 200);
+}
+
+TEST(Artwork, KeyBlendDetectorSeesAFringe)
+{
+    // The detector above must recognise what it is looking for.
+    const QRgb subject = qRgb(250, 250, 250);
+    EXPECT_TRUE(LooksLikeKeyBlend(qRgb(252, 125, 125), subject));   // half key, half white
+    EXPECT_TRUE(LooksLikeKeyBlend(qRgb(180, 60, 120), qRgb(120, 100, 200)));
+    EXPECT_FALSE(LooksLikeKeyBlend(qRgb(200, 200, 200), subject));  // a grey shade of white
+    EXPECT_FALSE(LooksLikeKeyBlend(qRgb(116, 12, 18), qRgb(226, 34, 36)));  // dark rim of a red shape
+}
+
+// ------------------------------------------------------------ masks and strip
+
+TEST(Artwork, CornerMasksHoldTheShadeOfTheStraightEdges)
+{
+    struct Probe {
+        int id;
+        int x;
+        int y;
+        int factor;  // byte 0, or -1 for the transparent key
+    };
+    const Probe probes[] = {
+        // Top left: darker inwards on both sides.
+        {156, 9, 0, 125}, {156, 9, 4, 25}, {156, 0, 9, 125}, {156, 4, 9, 25},
+        {156, 0, 0, -1},  {156, 9, 5, -1}, {156, 9, 9, -1},
+        // Top right: the top darkens, the right side lightens.
+        {202, 0, 0, 125}, {202, 0, 4, 25}, {202, 9, 9, 125}, {202, 5, 9, 225},
+        {202, 9, 0, -1},  {202, 0, 9, -1},
+        // Bottom left: the left side darkens, the bottom lightens.
+        {203, 0, 0, 125}, {203, 4, 0, 25}, {203, 9, 9, 125}, {203, 9, 5, 225},
+        {203, 0, 9, -1},  {203, 9, 0, -1},
+        // Bottom right: lighter inwards on both sides.
+        {201, 9, 0, 125}, {201, 5, 0, 225}, {201, 0, 9, 125}, {201, 0, 5, 225},
+        {201, 9, 9, -1},  {201, 0, 0, -1},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.id << " at " << p.x << "," << p.y);
+        const QRgb c = LoadBitmap(p.id).pixel(p.x, p.y);
+        if (p.factor < 0) {
+            EXPECT_EQ(c & 0xFFFFFF, 0xFF0000u);
+        } else {
+            EXPECT_NE(qRed(c), 255);
+            EXPECT_EQ(qBlue(c), p.factor);
+        }
+    }
+    // Every stamped pixel carries a factor between the lightest and darkest edge.
+    for (int id : {156, 201, 202, 203}) {
+        const QImage mask = LoadBitmap(id);
+        int stamped = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const QRgb c = mask.pixel(x, y);
+                if (qRed(c) == 255) {
+                    EXPECT_EQ(c & 0xFFFFFF, 0xFF0000u) << id;
+                    continue;
+                }
+                ++stamped;
+                EXPECT_GE(qBlue(c), 25) << id;
+                EXPECT_LE(qBlue(c), 225) << id;
+            }
+        // A quarter ring five pixels deep.
+        EXPECT_GT(stamped, 35) << id;
+        EXPECT_LT(stamped, 65) << id;
+    }
+}
+
+TEST(Artwork, ButtonStripRunsFromDarkToLightSlateBlue)
+{
+    const QImage strip = LoadBitmap(422);
+    ASSERT_EQ(strip.height(), 25);
+    EXPECT_EQ(strip.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(strip.pixel(0, 24) & 0xFFFFFF, 0xFF0000u);
+    for (int row : {1, 2, 3})
+        EXPECT_EQ(strip.pixel(0, row) & 0xFFFFFF, qRgb(76, 95, 130) & 0xFFFFFF) << row;
+    for (int row : {21, 22, 23})
+        EXPECT_EQ(strip.pixel(0, row) & 0xFFFFFF, qRgb(112, 127, 160) & 0xFFFFFF) << row;
+    for (int row = 2; row <= 23; ++row) {
+        const QRgb a = strip.pixel(0, row - 1);
+        const QRgb b = strip.pixel(0, row);
+        EXPECT_GE(qRed(b), qRed(a)) << row;
+        EXPECT_GE(qGreen(b), qGreen(a)) << row;
+        EXPECT_GE(qBlue(b), qBlue(a)) << row;
+    }
+}
+
+// ------------------------------------------------------------ grass
+
+// Mean absolute difference (all three components) between two columns or rows.
+double LineDifference(const QImage& image, bool columns, int a, int b)
+{
+    const int n = columns ? image.height() : image.width();
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const QRgb p = columns ? image.pixel(a, i) : image.pixel(i, a);
+        const QRgb q = columns ? image.pixel(b, i) : image.pixel(i, b);
+        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+    return sum / n;
+}
+
+TEST(Artwork, GrassTilesWithoutASeam)
+{
+    const QImage grass = LoadBitmap(400);
+    ASSERT_EQ(grass.width(), 600);
+    ASSERT_EQ(grass.height(), 600);
+    for (bool columns : {true, false}) {
+        SCOPED_TRACE(columns ? "columns" : "rows");
+        // How much neighbouring lines inside the picture differ, typically.
+        std::vector<double> interior;
+        for (int i = 0; i + 1 < 600; ++i)
+            interior.push_back(LineDifference(grass, columns, i, i + 1));
+        double mean = 0;
+        for (double d : interior)
+            mean += d;
+        mean /= interior.size();
+        double variance = 0;
+        for (double d : interior)
+            variance += (d - mean) * (d - mean);
+        const double sd = std::sqrt(variance / interior.size());
+        const double limit = mean + 3 * sd;
+        // The last line continues into the first one like any two neighbours...
+        EXPECT_LE(LineDifference(grass, columns, 599, 0), limit);
+        // ...while unrelated lines, as a seam would be, differ clearly more.
+        EXPECT_GT(LineDifference(grass, columns, 150, 450), limit);
+        // A texture, not a flat colour.
+        EXPECT_GT(mean, 6.0);
+    }
+    // Green.
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < 600; y += 7)
+        for (int x = 0; x < 600; x += 7) {
+            const QRgb c = grass.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+        }
+    EXPECT_GT(g, 1.3 * r);
+    EXPECT_GT(g, 1.8 * b);
+}
+
+// ------------------------------------------------------------ cursors
+
+TEST(Artwork, CursorsAreOutlinedShapesOnTransparency)
+{
+    for (const CursorArt& c : kCursors) {
+        SCOPED_TRACE(c.id);
+        const QImage image = LoadCursor(c.id);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(32, 32));
+        EXPECT_TRUE(QImage(QStringLiteral(":/cursors/%1.png").arg(c.id)).hasAlphaChannel());
+        int clear = 0, dark = 0, white = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) == 0)
+                    ++clear;
+                else if (qAlpha(p) == 255 && qGray(p) < 60)
+                    ++dark;
+                else if (qAlpha(p) == 255 && qGray(p) > 235)
+                    ++white;
+            }
+        EXPECT_GT(clear, 400);
+        EXPECT_GT(dark, 20);   // the dark outline or body
+        EXPECT_GT(white, 30);  // the white rim that shows it on grass and dark lines
+        // The hot spot lies on the shape (within a pixel).
+        bool onShape = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                onShape = onShape || qAlpha(image.pixel(c.hotX + dx, c.hotY + dy)) == 255;
+        EXPECT_TRUE(onShape);
+        // Nothing touches the image border, so the rim is complete.
+        for (int i = 0; i < 32; ++i) {
+            EXPECT_EQ(qAlpha(image.pixel(i, 0)), 0);
+            EXPECT_EQ(qAlpha(image.pixel(i, 31)), 0);
+            EXPECT_EQ(qAlpha(image.pixel(0, i)), 0);
+            EXPECT_EQ(qAlpha(image.pixel(31, i)), 0);
+        }
+    }
+    const QImage blank = LoadCursor(110);
+    ASSERT_FALSE(blank.isNull());
+    EXPECT_EQ(blank.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(qAlpha(blank.pixel(x, y)), 0) << x << "," << y;
+}
+
+// ------------------------------------------------------------ contact sheets
+
+// The button face and keyed blit as the panel draws them, in a few lines,
+// enough to judge the icons in place.
+struct Rgb {
+    int r, g, b;
+};
+
+void Face(QImage& s, int x, int y, int width, bool pressed, bool hot)
+{
+    const QImage strip = LoadBitmap(422);
+    for (int f = 0; f < 24 && y + f < s.height() - 1; ++f) {
+        const QRgb c = strip.pixel(0, f);
+        for (int i = 0; i < width; ++i) {
+            const QRgb t = s.pixel(x + i, y + f);
+            if (i == 0 || i == width - 1 || (c & 0xFFFFFF) == 0xFF0000) {
+                s.setPixel(x + i, y + f, qRgb(qRed(t), qGreen(t), 3));
+                continue;
+            }
+            int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (pressed) {
+                r += 20, g += 20, b += 40;
+            }
+            if (hot) {
+                r += 20, g += 20, b += 20;
+            }
+            s.setPixel(x + i, y + f, qRgb(std::min(r, 255), std::min(g, 255), std::min(b, 255)));
+        }
+    }
+    auto shade = [&](int px, int py, int f) {
+        const QRgb t = s.pixel(px, py);
+        auto one = [f](int v) {
+            if (f < 128)
+                return f * v / 128;
+            const int k = f == 128 ? 1 : f - 128;
+            return std::min(255, v + (256 - v) * k / 128);
+        };
+        s.setPixel(px, py, qRgb(one(qRed(t)), one(qGreen(t)), one(qBlue(t))));
+    };
+    const int light = pressed ? 60 : 200, dark = pressed ? 200 : 60;
+    for (int i = 0; i <= width; ++i) {
+        shade(x + i, y, light);
+        shade(x + i, y + 24, dark);
+    }
+    for (int j = 0; j <= 24; ++j) {
+        shade(x, y + j, light);
+        shade(x + width, y + j, dark);
+    }
+}
+
+void Blit(QImage& s, const QImage& icon, int x, int y, bool highlight, bool opaque)
+{
+    auto inside = [&](int tx, int ty) { return tx >= 0 && ty >= 0 && tx < s.width() - 1 && ty < s.height() - 1; };
+    for (int row = 0; row < icon.height(); ++row)
+        for (int col = 0; col < icon.width(); ++col) {
+            const QRgb c = icon.pixel(col, row);
+            if (IsKey(c) || !inside(x + col, y + row))
+                continue;
+            const QRgb t = s.pixel(x + col, y + row);
+            Rgb n{qRed(c), qGreen(c), qBlue(c)};
+            if (!opaque) {
+                int v = (59 * n.g + 30 * n.r + 11 * n.b) / 100;
+                if (v < 150)
+                    v += 100;
+                n = {(v + qRed(t)) / 2, (v + qGreen(t)) / 2, (v + qBlue(t)) / 2};
+            }
+            if (highlight)
+                n = {std::min(255, n.r + 50), std::min(255, n.g + 50), std::min(255, n.b + 50)};
+            s.setPixel(x + col, y + row, qRgb(n.r, n.g, n.b));
+        }
+    for (int row = 0; row < icon.height(); ++row)
+        for (int col = 0; col < icon.width(); ++col) {
+            const int tx = x + col, ty = y + row;
+            if (!IsEdgeKey(icon.pixel(col, row)) || !inside(tx, ty))
+                continue;
+            int r = 0, g = 0, b = 0, found = 0;
+            const int nx[4] = {tx - 1, tx + 1, tx, tx};
+            const int ny[4] = {ty, ty, ty - 1, ty + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.width() || ny[k] >= s.height())
+                    continue;
+                const QRgb q = s.pixel(nx[k], ny[k]);
+                r += qRed(q), g += qGreen(q), b += qBlue(q), ++found;
+            }
+            if (found)
+                s.setPixel(tx, ty, qRgb(r / found, g / found, b / found));
+        }
+}
+
+QString ArtifactPath(const QString& name)
+{
+    const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+void SaveScaled(const QImage& sheet, const QString& name, int zoom)
+{
+    ASSERT_TRUE(sheet.save(ArtifactPath(name + QStringLiteral(".png"))));
+    ASSERT_TRUE(sheet.scaled(sheet.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save(ArtifactPath(name + QStringLiteral("-x%1.png").arg(zoom))));
+}
+
+TEST(ArtworkSheet, PanelIconsOnTheirButtons)
+{
+    // One row per icon: normal, hovered, pressed, disabled, disabled and hovered.
+    std::vector<const Bitmap*> icons;
+    for (const Bitmap& b : kBitmaps)
+        if (b.kind == Kind::Icon)
+            icons.push_back(&b);
+    const int cell = 44;
+    QImage sheet(5 * cell + 4, int(icons.size()) * 28 + 6, QImage::Format_RGB32);
+    sheet.fill(QColor(118, 132, 168));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const QImage icon = LoadBitmap(icons[i]->id);
+        const int top = 3 + int(i) * 28;
+        const struct {
+            bool hovered, pressed, enabled;
+        } states[5] = {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false},
+                       {true, false, false}};
+        for (int k = 0; k < 5; ++k) {
+            const int left = 3 + k * cell;
+            const int t = states[k].pressed ? top + 2 : top;
+            const int width = std::max(36, icon.width() + 10);
+            Face(sheet, left, t, width, states[k].pressed, states[k].hovered);
+            Blit(sheet, icon, left + 5, t + 2, states[k].hovered, states[k].enabled);
+        }
+    }
+    SaveScaled(sheet, QStringLiteral("icons"), 4);
+}
+
+TEST(ArtworkSheet, LogoCursorsMasksAndGrass)
+{
+    QImage sheet(420, 250, QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 128));
+    // Window background near the logo: the dark blue-grey gradient.
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 420; ++x) {
+            const double t = std::min(1.0, y / 60.0);
+            sheet.setPixel(x, y, qRgb(int(70 + 90 * t * 0.3), int(90 + 80 * t * 0.3), int(125 + 75 * t * 0.3)));
+        }
+    Blit(sheet, LoadBitmap(426), 25, 5, false, true);
+    {
+        QPainter p(&sheet);
+        p.setPen(QColor(255, 255, 128));
+        QFont f(QStringLiteral("Liberation Sans"));
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.drawText(85, 25 + 13, QStringLiteral("V.2.1."));
+        // The empty text tile on a white course.
+        p.fillRect(QRect(150, 5, 60, 60), Qt::white);
+        p.drawImage(165, 20, LoadBitmap(447));
+    }
+    // Grass tiled 2 x 2, the corner where four tiles meet in the middle.
+    const QImage grass = LoadBitmap(400);
+    QImage tiled(1200, 1200, QImage::Format_RGB32);
+    {
+        QPainter p(&tiled);
+        for (int ty = 0; ty < 2; ++ty)
+            for (int tx = 0; tx < 2; ++tx)
+                p.drawImage(tx * 600, ty * 600, grass);
+    }
+    {
+        QPainter p(&sheet);
+        p.drawImage(QPoint(0, 80), tiled, QRect(600 - 85, 600 - 85, 170, 170));
+        // Cursors on grass and on white.
+        p.drawImage(QPoint(175, 85), grass, QRect(0, 0, 210, 42));
+        for (int k = 0; k < 5; ++k) {
+            const int id = k < 4 ? kCursors[k].id : 110;
+            p.drawImage(QPoint(180 + k * 40, 90), LoadCursor(id));
+            p.fillRect(QRect(180 + k * 40, 130, 32, 32), Qt::white);
+            p.drawImage(QPoint(180 + k * 40, 130), LoadCursor(id));
+        }
+    }
+    // A sunken box with the corner masks, on the field backdrop colour.
+    const int bl = 200, bt = 175, bw = 120, bh = 60;
+    for (int y = bt - 3; y <= bt + bh + 3; ++y)
+        for (int x = bl - 3; x <= bl + bw + 3; ++x)
+            sheet.setPixel(x, y, qRgb(160, 170, 200));
+    auto shade = [&](int px, int py, int f) {
+        const QRgb t = sheet.pixel(px, py);
+        auto one = [f](int v) {
+            if (f < 128)
+                return f * v / 128;
+            const int k = f == 128 ? 1 : f - 128;
+            return std::min(255, v + (256 - v) * k / 128);
+        };
+        sheet.setPixel(px, py, qRgb(one(qRed(t)), one(qGreen(t)), one(qBlue(t))));
+    };
+    const int right = bl + bw, bottom = bt + bh;
+    for (int i = 0; i < 5; ++i) {
+        for (int x = bl + 10; x <= right - 10; ++x) {
+            shade(x, bt + i, 125 - 25 * i);
+            shade(x, bottom - i, 125 + 25 * i);
+        }
+        for (int y = bt + 10; y <= bottom - 10; ++y) {
+            shade(bl + i, y, 125 - 25 * i);
+            shade(right - i, y, 125 + 25 * i);
+        }
+    }
+    const struct {
+        int id, x, y;
+    } corners[4] = {{156, bl, bt}, {202, right - 9, bt}, {203, bl, bottom - 9}, {201, right - 9, bottom - 9}};
+    for (const auto& c : corners) {
+        const QImage mask = LoadBitmap(c.id);
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                if (qRed(mask.pixel(j, i)) != 255)
+                    shade(c.x + j, c.y + i, qBlue(mask.pixel(j, i)));
+    }
+    SaveScaled(sheet, QStringLiteral("artwork"), 3);
+}
+
+}  // namespace
