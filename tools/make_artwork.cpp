@@ -218,17 +218,17 @@ void DrawClipboard(QPainter& p)
 {
     // Board.
     QPainterPath board;
-    board.addRoundedRect(QRectF(2.5, 3.5, 16, 18.5), 2, 2);
+    board.addRoundedRect(QRectF(2.5, 3.5, 16, 17.5), 2, 2);
     p.setPen(Pen(QColor(104, 62, 26), 1));
     p.setBrush(Vertical(3, 23, QColor(205, 146, 82), QColor(160, 102, 48)));
     p.drawPath(board);
     // Paper.
     p.setPen(Pen(QColor(150, 156, 170), 0.8));
     p.setBrush(kPaper);
-    p.drawRect(QRectF(4.5, 6.5, 12, 13.5));
+    p.drawRect(QRectF(4.5, 6.5, 12, 12.5));
     // Lines of text.
     p.setPen(Pen(QColor(170, 178, 196), 1, Qt::FlatCap));
-    for (double y : {15.5, 17.5})
+    for (double y : {15, 17})
         p.drawLine(QPointF(6.5, y), QPointF(14, y));
     // Clip.
     p.setPen(Pen(QColor(70, 76, 92), 0.9));
@@ -299,6 +299,7 @@ void DrawPencil(QPainter& p)
 {
     p.translate(12, 12);
     p.rotate(-45);
+    p.scale(0.92, 0.92);
     // Along x: tip at -13, eraser end at +12; width 7.
     const double half = 3.4;
     QPainterPath body;
@@ -334,7 +335,7 @@ void DrawPencil(QPainter& p)
     p.setPen(Pen(QColor(80, 84, 96), 0.8));
     p.setBrush(Vertical(-half, half, QColor(226, 230, 236), QColor(140, 146, 160)));
     p.drawRect(QRectF(7, -half, 2.6, 2 * half));
-    p.setPen(Pen(QColor(150, 60, 70), 0.8));
+    p.setPen(Pen(QColor(112, 72, 86), 0.8));
     p.setBrush(Vertical(-half, half, QColor(250, 160, 170), QColor(214, 96, 110)));
     p.drawRoundedRect(QRectF(9.6, -half, 3, 2 * half), 1.2, 1.2);
 }
@@ -379,17 +380,17 @@ void DrawPathArrow(QPainter& p, const QColor& ink, const QColor& halo, bool dash
 void DrawRedCross(QPainter& p)
 {
     QPainterPathStroker stroker;
-    stroker.setWidth(6);
+    stroker.setWidth(5.2);
     stroker.setCapStyle(Qt::RoundCap);
     QPainterPath a;
-    a.moveTo(5, 5);
-    a.lineTo(20, 20);
+    a.moveTo(4.6, 4.4);
+    a.lineTo(19.4, 17.8);
     QPainterPath b;
-    b.moveTo(20, 5);
-    b.lineTo(5, 20);
+    b.moveTo(19.4, 4.4);
+    b.lineTo(4.6, 17.8);
     const QPainterPath cross = stroker.createStroke(a).united(stroker.createStroke(b)).simplified();
     p.setPen(Pen(QColor(116, 12, 18), 1.2));
-    QLinearGradient g(0, 2, 0, 23);
+    QLinearGradient g(0, 1, 0, 21);
     g.setColorAt(0, QColor(255, 104, 96));
     g.setColorAt(0.5, QColor(226, 34, 36));
     g.setColorAt(1, QColor(170, 18, 24));
@@ -397,18 +398,19 @@ void DrawRedCross(QPainter& p)
     p.drawPath(cross);
     // A soft shine along the upper arm edges.
     p.setPen(Pen(QColor(255, 190, 180, 150), 0.9));
-    p.drawLine(QPointF(6.3, 4.2), QPointF(11.5, 9.4));
-    p.drawLine(QPointF(18.7, 4.2), QPointF(13.5, 9.4));
+    p.drawLine(QPointF(5.8, 2.8), QPointF(11.5, 8.3));
+    p.drawLine(QPointF(18.2, 2.8), QPointF(12.5, 8.3));
 }
 
-void DrawLetters(QPainter& p, double w, double h, double size, bool sticker)
+void DrawLetters(QPainter& p, double x0, double w, double h, double size, bool sticker,
+                 const QString& family = QStringLiteral("DejaVu Sans"))
 {
-    const QFont font = BoldFont(size);
+    const QFont font = BoldFont(size, family);
     const QString letters[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     const QColor colours[3] = {QColor(226, 40, 40), QColor(30, 156, 60), QColor(36, 88, 226)};
-    const double step = (w - 4) / 3.0;
+    const double step = w / 3.0;
     for (int i = 0; i < 3; ++i) {
-        const double cx = 2 + step * (i + 0.5);
+        const double cx = x0 + step * (i + 0.5);
         QPainterPath glyph = CentredText(letters[i], font, cx, h / 2);
         if (sticker)  // narrower, so the white rims fit
             glyph = QTransform().translate(cx, 0).scale(0.86, 1).translate(-cx, 0).map(glyph);
@@ -951,7 +953,7 @@ void EmptyTextTile()
         p.setPen(Pen(QColor(150, 158, 176), 1));
         p.setBrush(Vertical(0, 30, QColor(255, 255, 255), QColor(236, 240, 247)));
         p.drawRoundedRect(QRectF(0.5, 0.5, 29, 29), 3, 3);
-        DrawLetters(p, 30, 18, 12, false);
+        DrawLetters(p, 2, 26, 18, 12, false);
         // Two grey lines: the text still to be written.
         p.setPen(Pen(QColor(176, 184, 202), 1.4));
         p.drawLine(QPointF(5, 21.5), QPointF(25, 21.5));
@@ -1228,7 +1230,13 @@ int main(int argc, char* argv[])
     Icon(169, 24, 24, DrawPencil);
     Icon(424, 20, 20, [](QPainter& p) { DrawPathArrow(p, kWhite, QColor(30, 38, 62, 150), false); });
     Icon(238, 25, 25, DrawRedCross);
-    Icon(438, 30, 21, [](QPainter& p) { DrawLetters(p, 30, 21, 14, true); });
+    // The letters keep to the left 26 pixels: on the wide button the label starts right after.
+    Icon(438, 30, 21, [](QPainter& p) {
+        p.setPen(Pen(kOutline, 1));
+        p.setBrush(Vertical(3, 18, QColor(255, 255, 255), QColor(228, 233, 242)));
+        p.drawRoundedRect(QRectF(1.5, 2.5, 22, 16), 2.5, 2.5);
+        DrawLetters(p, 3, 19, 21, 10, false, QStringLiteral("Liberation Sans"));
+    });
     Icon(437, 20, 18, DrawNumberBox);
     Icon(430, 21, 21, DrawDistance);
     Icon(191, 21, 21, DrawFolder);

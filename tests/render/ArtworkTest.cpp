@@ -1,6 +1,9 @@
 // The program's bitmaps and cursors: present, the right sizes, the right key
 // colours; the grass picture tiles without a seam. Also writes contact sheets
-// of the artwork to build/artifacts/ for looking at.
+// of the artwork, drawn with the panel's own raster code, to build/artifacts/.
+#include "app/VelmoraApp.h"
+#include "render/Surface.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -160,6 +163,29 @@ TEST(Artwork, IconsUseOnlyLegalKeyColoursAroundTheSubject)
     }
     // The antialiased outlines are carried by edge pixels.
     EXPECT_GT(edgePixels, 200);
+}
+
+TEST(Artwork, IconsStayOnTheButtonFaceAndClearOfTheLabel)
+{
+    // Icons sit at (left + 5, top + 2) on 24-pixel faces: rows 22 and below
+    // would cover the bottom edge. On the wide buttons the label starts at
+    // left + 30, so their icons keep to columns below 25.
+    const int wide[] = {436, 420, 169, 424, 238, 438, 437, 430, 191, 268, 198, 145, 423, 441, 442};
+    for (const Bitmap& b : kBitmaps) {
+        if (b.kind != Kind::Icon)
+            continue;
+        SCOPED_TRACE(b.id);
+        const bool onWide = std::find(std::begin(wide), std::end(wide), b.id) != std::end(wide);
+        const QImage image = LoadBitmap(b.id);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (IsTransparentKey(image.pixel(x, y)))
+                    continue;
+                EXPECT_LE(y, 21) << x << "," << y;
+                if (onWide)
+                    EXPECT_LE(x, 24) << x << "," << y;
+            }
+    }
 }
 
 TEST(Artwork, KeyBlendDetectorSeesAFringe)
@@ -349,93 +375,6 @@ TEST(Artwork, CursorsAreOutlinedShapesOnTransparency)
 
 // ------------------------------------------------------------ contact sheets
 
-// The button face and keyed blit as the panel draws them, in a few lines,
-// enough to judge the icons in place.
-struct Rgb {
-    int r, g, b;
-};
-
-void Face(QImage& s, int x, int y, int width, bool pressed, bool hot)
-{
-    const QImage strip = LoadBitmap(422);
-    for (int f = 0; f < 24 && y + f < s.height() - 1; ++f) {
-        const QRgb c = strip.pixel(0, f);
-        for (int i = 0; i < width; ++i) {
-            const QRgb t = s.pixel(x + i, y + f);
-            if (i == 0 || i == width - 1 || (c & 0xFFFFFF) == 0xFF0000) {
-                s.setPixel(x + i, y + f, qRgb(qRed(t), qGreen(t), 3));
-                continue;
-            }
-            int r = qRed(c), g = qGreen(c), b = qBlue(c);
-            if (pressed) {
-                r += 20, g += 20, b += 40;
-            }
-            if (hot) {
-                r += 20, g += 20, b += 20;
-            }
-            s.setPixel(x + i, y + f, qRgb(std::min(r, 255), std::min(g, 255), std::min(b, 255)));
-        }
-    }
-    auto shade = [&](int px, int py, int f) {
-        const QRgb t = s.pixel(px, py);
-        auto one = [f](int v) {
-            if (f < 128)
-                return f * v / 128;
-            const int k = f == 128 ? 1 : f - 128;
-            return std::min(255, v + (256 - v) * k / 128);
-        };
-        s.setPixel(px, py, qRgb(one(qRed(t)), one(qGreen(t)), one(qBlue(t))));
-    };
-    const int light = pressed ? 60 : 200, dark = pressed ? 200 : 60;
-    for (int i = 0; i <= width; ++i) {
-        shade(x + i, y, light);
-        shade(x + i, y + 24, dark);
-    }
-    for (int j = 0; j <= 24; ++j) {
-        shade(x, y + j, light);
-        shade(x + width, y + j, dark);
-    }
-}
-
-void Blit(QImage& s, const QImage& icon, int x, int y, bool highlight, bool opaque)
-{
-    auto inside = [&](int tx, int ty) { return tx >= 0 && ty >= 0 && tx < s.width() - 1 && ty < s.height() - 1; };
-    for (int row = 0; row < icon.height(); ++row)
-        for (int col = 0; col < icon.width(); ++col) {
-            const QRgb c = icon.pixel(col, row);
-            if (IsKey(c) || !inside(x + col, y + row))
-                continue;
-            const QRgb t = s.pixel(x + col, y + row);
-            Rgb n{qRed(c), qGreen(c), qBlue(c)};
-            if (!opaque) {
-                int v = (59 * n.g + 30 * n.r + 11 * n.b) / 100;
-                if (v < 150)
-                    v += 100;
-                n = {(v + qRed(t)) / 2, (v + qGreen(t)) / 2, (v + qBlue(t)) / 2};
-            }
-            if (highlight)
-                n = {std::min(255, n.r + 50), std::min(255, n.g + 50), std::min(255, n.b + 50)};
-            s.setPixel(x + col, y + row, qRgb(n.r, n.g, n.b));
-        }
-    for (int row = 0; row < icon.height(); ++row)
-        for (int col = 0; col < icon.width(); ++col) {
-            const int tx = x + col, ty = y + row;
-            if (!IsEdgeKey(icon.pixel(col, row)) || !inside(tx, ty))
-                continue;
-            int r = 0, g = 0, b = 0, found = 0;
-            const int nx[4] = {tx - 1, tx + 1, tx, tx};
-            const int ny[4] = {ty, ty, ty - 1, ty + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.width() || ny[k] >= s.height())
-                    continue;
-                const QRgb q = s.pixel(nx[k], ny[k]);
-                r += qRed(q), g += qGreen(q), b += qBlue(q), ++found;
-            }
-            if (found)
-                s.setPixel(tx, ty, qRgb(r / found, g / found, b / found));
-        }
-}
-
 QString ArtifactPath(const QString& name)
 {
     const QString dir = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
@@ -443,64 +382,113 @@ QString ArtifactPath(const QString& name)
     return dir + QLatin1Char('/') + name;
 }
 
-void SaveScaled(const QImage& sheet, const QString& name, int zoom)
+// Writes the picture as it is and enlarged (pixels kept square) for judging.
+void SaveSheet(const QImage& sheet, const QString& name, int zoom)
 {
     ASSERT_TRUE(sheet.save(ArtifactPath(name + QStringLiteral(".png"))));
     ASSERT_TRUE(sheet.scaled(sheet.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                     .save(ArtifactPath(name + QStringLiteral("-x%1.png").arg(zoom))));
 }
 
-TEST(ArtworkSheet, PanelIconsOnTheirButtons)
+// The label beside the icon on the wide buttons.
+QString WideLabel(int id)
 {
-    // One row per icon: normal, hovered, pressed, disabled, disabled and hovered.
-    std::vector<const Bitmap*> icons;
-    for (const Bitmap& b : kBitmaps)
-        if (b.kind == Kind::Icon)
-            icons.push_back(&b);
-    const int cell = 44;
-    QImage sheet(5 * cell + 4, int(icons.size()) * 28 + 6, QImage::Format_RGB32);
-    sheet.fill(QColor(118, 132, 168));
-    for (size_t i = 0; i < icons.size(); ++i) {
-        const QImage icon = LoadBitmap(icons[i]->id);
-        const int top = 3 + int(i) * 28;
-        const struct {
-            bool hovered, pressed, enabled;
-        } states[5] = {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false},
-                       {true, false, false}};
-        for (int k = 0; k < 5; ++k) {
-            const int left = 3 + k * cell;
-            const int t = states[k].pressed ? top + 2 : top;
-            const int width = std::max(36, icon.width() + 10);
-            Face(sheet, left, t, width, states[k].pressed, states[k].hovered);
-            Blit(sheet, icon, left + 5, t + 2, states[k].hovered, states[k].enabled);
-        }
+    switch (id) {
+    case 436: return QStringLiteral("Setup");
+    case 420: return QStringLiteral("Green Backgr.");
+    case 169: return QStringLiteral("New Design");
+    case 424: return QStringLiteral("Delete Path");
+    case 238: return QStringLiteral("Delete Selected");
+    case 438: return QStringLiteral("Edit Text");
+    case 437: return QStringLiteral("Hide Numbers");
+    case 430: return QStringLiteral("Hide Distances");
+    case 191: return QStringLiteral("Open");
+    case 268: return QStringLiteral("Save");
+    case 198: return QStringLiteral("Print");
+    case 145: return QStringLiteral("Help");
+    case 423: return QStringLiteral("Black Solid");
+    case 441: return QStringLiteral("Black Dash");
+    case 442: return QStringLiteral("White Dash");
+    default: return QString();
     }
-    SaveScaled(sheet, QStringLiteral("icons"), 4);
 }
 
-TEST(ArtworkSheet, LogoCursorsMasksAndGrass)
+// A button drawn the way the panel draws it: face, icon, label.
+void DrawSampleButton(DibSurface* s, int id, int left, int top, bool hovered, bool pressed, bool enabled)
 {
-    QImage sheet(420, 250, QImage::Format_RGB32);
-    sheet.fill(QColor(128, 128, 128));
-    // Window background near the logo: the dark blue-grey gradient.
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 420; ++x) {
-            const double t = std::min(1.0, y / 60.0);
-            sheet.setPixel(x, y, qRgb(int(70 + 90 * t * 0.3), int(90 + 80 * t * 0.3), int(125 + 75 * t * 0.3)));
-        }
-    Blit(sheet, LoadBitmap(426), 25, 5, false, true);
+    const QString label = WideLabel(id);
+    const int width = label.isEmpty() ? 36 : 130;
+    const int t = pressed ? top + 2 : top;
+    DrawButtonBar(s, left, t, width, 24, pressed, hovered);
+    BlitKeyedResource(id, s, left + 5, t + 2, hovered, enabled);
+    if (!label.isEmpty())
+        DrawSurfaceText(s, 13, false, enabled ? 0xFFFFFF : 0xA0A0A0, left + 30, t + 4, label);
+}
+
+TEST(ArtworkSheet, PanelIconsOnTheirButtons)
+{
+    CVelmoraApp app;
+    app.m_bank.LoadBitmaps();
+    // One row per icon: normal, hovered, pressed, disabled, disabled and hovered.
+    std::vector<int> icons;
+    for (const Bitmap& b : kBitmaps)
+        if (b.kind == Kind::Icon)
+            icons.push_back(b.id);
+    const int cell = 140;
+    DibSurface* s = CreateDibSurface(5 * cell + 6, int(icons.size()) * 30 + 8);
+    s->image.fill(QColor(110, 128, 166));
+    const struct {
+        bool hovered, pressed, enabled;
+    } states[5] = {{false, false, true}, {true, false, true}, {false, true, true}, {false, false, false},
+                   {true, false, false}};
+    for (size_t i = 0; i < icons.size(); ++i)
+        for (int k = 0; k < 5; ++k)
+            DrawSampleButton(s, icons[i], 4 + k * cell, 4 + int(i) * 30, states[k].hovered, states[k].pressed,
+                             states[k].enabled);
+    SaveSheet(s->image, QStringLiteral("icons"), 4);
+    DestroyDibSurface(s);
+}
+
+TEST(ArtworkSheet, WindowCornerWithLogoButtonsFieldAndCursors)
+{
+    CVelmoraApp app;
+    app.m_bank.LoadBitmaps();
+    const int w = 560, h = 330, fieldLeft = 150, fieldTop = 55, fieldWidth = 390, fieldHeight = 260;
+    DibSurface* s = CreateDibSurface(w, h);
+    s->image.fill(Qt::black);
+    // Background, logo and version as the window draws them.
+    DrawGradientFrame(s, 0x7D5A46, 0xC8AAA0, fieldLeft, fieldTop, fieldLeft + fieldWidth, fieldTop + fieldHeight);
+    BlitKeyedResource(426, s, 25, 5, false, true);
+    DrawSurfaceText(s, 13, false, 0x80FFFF, 85, 25, QStringLiteral("V.2.1."));
+    // Side column and part of the top row.
+    const int side[] = {436, 420, 169, 424, 238, 438};
+    for (int k = 0; k < 6; ++k)
+        DrawSampleButton(s, side[k], 8, 75 + k * 30, k == 2, k == 1, k != 4);
+    const int top[] = {397, 404, 406, 408, 407, 410, 418};
+    for (int k = 0; k < 7; ++k)
+        DrawSampleButton(s, top[k], fieldLeft + 114 + k * 42, 20, k == 3, false, true);
+    // The field: grass, the sunken frame, the empty text tile, cursors.
+    SmoothSurface* field = CreateSmoothSurface(fieldWidth, fieldHeight);
+    TileImage(field, app.m_bank.m_pGrass, fieldWidth, fieldHeight);
+    CopyRegion(field, s, fieldLeft, fieldTop, fieldWidth, fieldHeight, 0, 0);
+    DestroySmoothSurface(field);
+    DrawBevelBox(s, fieldLeft - 6, fieldTop - 6, fieldWidth + 12, fieldHeight + 12);
     {
-        QPainter p(&sheet);
-        p.setPen(QColor(255, 255, 128));
-        QFont f(QStringLiteral("Liberation Sans"));
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.drawText(85, 25 + 13, QStringLiteral("V.2.1."));
-        // The empty text tile on a white course.
-        p.fillRect(QRect(150, 5, 60, 60), Qt::white);
-        p.drawImage(165, 20, LoadBitmap(447));
+        QPainter p(&s->image);
+        p.fillRect(QRect(fieldLeft + 20, fieldTop + 150, 230, 90), Qt::white);
+        p.drawImage(fieldLeft + 30, fieldTop + 160, LoadBitmap(447));
+        for (int k = 0; k < 5; ++k) {
+            const int id = k < 4 ? kCursors[k].id : 110;
+            p.drawImage(QPoint(fieldLeft + 30 + k * 44, fieldTop + 40), LoadCursor(id));
+            p.drawImage(QPoint(fieldLeft + 70 + k * 36, fieldTop + 200), LoadCursor(id));
+        }
     }
-    // Grass tiled 2 x 2, the corner where four tiles meet in the middle.
+    SaveSheet(s->image, QStringLiteral("artwork"), 2);
+    DestroyDibSurface(s);
+}
+
+TEST(ArtworkSheet, GrassCornerWhereFourTilesMeet)
+{
     const QImage grass = LoadBitmap(400);
     QImage tiled(1200, 1200, QImage::Format_RGB32);
     {
@@ -509,55 +497,7 @@ TEST(ArtworkSheet, LogoCursorsMasksAndGrass)
             for (int tx = 0; tx < 2; ++tx)
                 p.drawImage(tx * 600, ty * 600, grass);
     }
-    {
-        QPainter p(&sheet);
-        p.drawImage(QPoint(0, 80), tiled, QRect(600 - 85, 600 - 85, 170, 170));
-        // Cursors on grass and on white.
-        p.drawImage(QPoint(175, 85), grass, QRect(0, 0, 210, 42));
-        for (int k = 0; k < 5; ++k) {
-            const int id = k < 4 ? kCursors[k].id : 110;
-            p.drawImage(QPoint(180 + k * 40, 90), LoadCursor(id));
-            p.fillRect(QRect(180 + k * 40, 130, 32, 32), Qt::white);
-            p.drawImage(QPoint(180 + k * 40, 130), LoadCursor(id));
-        }
-    }
-    // A sunken box with the corner masks, on the field backdrop colour.
-    const int bl = 200, bt = 175, bw = 120, bh = 60;
-    for (int y = bt - 3; y <= bt + bh + 3; ++y)
-        for (int x = bl - 3; x <= bl + bw + 3; ++x)
-            sheet.setPixel(x, y, qRgb(160, 170, 200));
-    auto shade = [&](int px, int py, int f) {
-        const QRgb t = sheet.pixel(px, py);
-        auto one = [f](int v) {
-            if (f < 128)
-                return f * v / 128;
-            const int k = f == 128 ? 1 : f - 128;
-            return std::min(255, v + (256 - v) * k / 128);
-        };
-        sheet.setPixel(px, py, qRgb(one(qRed(t)), one(qGreen(t)), one(qBlue(t))));
-    };
-    const int right = bl + bw, bottom = bt + bh;
-    for (int i = 0; i < 5; ++i) {
-        for (int x = bl + 10; x <= right - 10; ++x) {
-            shade(x, bt + i, 125 - 25 * i);
-            shade(x, bottom - i, 125 + 25 * i);
-        }
-        for (int y = bt + 10; y <= bottom - 10; ++y) {
-            shade(bl + i, y, 125 - 25 * i);
-            shade(right - i, y, 125 + 25 * i);
-        }
-    }
-    const struct {
-        int id, x, y;
-    } corners[4] = {{156, bl, bt}, {202, right - 9, bt}, {203, bl, bottom - 9}, {201, right - 9, bottom - 9}};
-    for (const auto& c : corners) {
-        const QImage mask = LoadBitmap(c.id);
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j)
-                if (qRed(mask.pixel(j, i)) != 255)
-                    shade(c.x + j, c.y + i, qBlue(mask.pixel(j, i)));
-    }
-    SaveScaled(sheet, QStringLiteral("artwork"), 3);
+    SaveSheet(tiled.copy(600 - 120, 600 - 120, 240, 240), QStringLiteral("grass-seam"), 2);
 }
 
 }  // namespace
