@@ -402,8 +402,8 @@ void DrawRedCross(QPainter& p)
     p.drawLine(QPointF(18.2, 2.8), QPointF(12.5, 8.3));
 }
 
-void DrawLetters(QPainter& p, double x0, double w, double h, double size, bool sticker,
-                 const QString& family = QStringLiteral("DejaVu Sans"))
+// Red A, green B, blue C side by side in the band x0 .. x0 + w, centred on h / 2.
+void DrawLetters(QPainter& p, double x0, double w, double h, double size, const QString& family)
 {
     const QFont font = BoldFont(size, family);
     const QString letters[3] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
@@ -411,18 +411,20 @@ void DrawLetters(QPainter& p, double x0, double w, double h, double size, bool s
     const double step = w / 3.0;
     for (int i = 0; i < 3; ++i) {
         const double cx = x0 + step * (i + 0.5);
-        QPainterPath glyph = CentredText(letters[i], font, cx, h / 2);
-        if (sticker)  // narrower, so the white rims fit
-            glyph = QTransform().translate(cx, 0).scale(0.86, 1).translate(-cx, 0).map(glyph);
-        if (sticker) {
-            p.setPen(Pen(kWhite, 2.2));
-            p.setBrush(kWhite);
-            p.drawPath(glyph);
-        }
         p.setPen(Qt::NoPen);
         p.setBrush(colours[i]);
-        p.drawPath(glyph);
+        p.drawPath(CentredText(letters[i], font, cx, h / 2));
     }
+}
+
+// The letters on a small white card. They keep to the left 24 pixels: on the
+// wide "Edit Text" button the label starts right after them.
+void DrawTextCard(QPainter& p)
+{
+    p.setPen(Pen(kOutline, 1));
+    p.setBrush(Vertical(3, 18, QColor(255, 255, 255), QColor(228, 233, 242)));
+    p.drawRoundedRect(QRectF(1.5, 2.5, 22, 16), 2.5, 2.5);
+    DrawLetters(p, 3, 19, 21, 10, QStringLiteral("Liberation Sans"));
 }
 
 void DrawNumberBox(QPainter& p)
@@ -953,7 +955,7 @@ void EmptyTextTile()
         p.setPen(Pen(QColor(150, 158, 176), 1));
         p.setBrush(Vertical(0, 30, QColor(255, 255, 255), QColor(236, 240, 247)));
         p.drawRoundedRect(QRectF(0.5, 0.5, 29, 29), 3, 3);
-        DrawLetters(p, 2, 26, 18, 12, false);
+        DrawLetters(p, 2, 26, 18, 12, QStringLiteral("DejaVu Sans"));
         // Two grey lines: the text still to be written.
         p.setPen(Pen(QColor(176, 184, 202), 1.4));
         p.drawLine(QPointF(5, 21.5), QPointF(25, 21.5));
@@ -1230,13 +1232,7 @@ int main(int argc, char* argv[])
     Icon(169, 24, 24, DrawPencil);
     Icon(424, 20, 20, [](QPainter& p) { DrawPathArrow(p, kWhite, QColor(30, 38, 62, 150), false); });
     Icon(238, 25, 25, DrawRedCross);
-    // The letters keep to the left 26 pixels: on the wide button the label starts right after.
-    Icon(438, 30, 21, [](QPainter& p) {
-        p.setPen(Pen(kOutline, 1));
-        p.setBrush(Vertical(3, 18, QColor(255, 255, 255), QColor(228, 233, 242)));
-        p.drawRoundedRect(QRectF(1.5, 2.5, 22, 16), 2.5, 2.5);
-        DrawLetters(p, 3, 19, 21, 10, false, QStringLiteral("Liberation Sans"));
-    });
+    Icon(438, 30, 21, DrawTextCard);
     Icon(437, 20, 18, DrawNumberBox);
     Icon(430, 21, 21, DrawDistance);
     Icon(191, 21, 21, DrawFolder);

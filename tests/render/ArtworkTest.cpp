@@ -198,6 +198,29 @@ TEST(Artwork, KeyBlendDetectorSeesAFringe)
     EXPECT_FALSE(LooksLikeKeyBlend(qRgb(116, 12, 18), qRgb(226, 34, 36)));  // dark rim of a red shape
 }
 
+TEST(Artwork, EmptyTextTileIsALightCardWithRedGreenAndBlueLetters)
+{
+    // The tile is copied as it is, without keys: its background is what shows.
+    const QImage tile = LoadBitmap(447);
+    ASSERT_EQ(tile.size(), QSize(30, 30));
+    int light = 0, red = 0, green = 0, blue = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const QRgb c = tile.pixel(x, y);
+            EXPECT_FALSE(IsTransparentKey(c)) << x << "," << y;
+            const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (std::min({r, g, b}) > 200)
+                ++light;
+            red += r > g + 80 && r > b + 80;
+            green += g > r + 60 && g > b + 60;
+            blue += b > r + 80 && b > g + 40;
+        }
+    EXPECT_GT(light, 30 * 30 / 2);
+    EXPECT_GT(red, 8);
+    EXPECT_GT(green, 8);
+    EXPECT_GT(blue, 8);
+}
+
 // ------------------------------------------------------------ masks and strip
 
 TEST(Artwork, CornerMasksHoldTheShadeOfTheStraightEdges)
