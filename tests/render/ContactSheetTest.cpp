@@ -140,8 +140,8 @@ TEST(ContactSheet, WritesEveryIconButtonAndPrimitive)
     // Icon buttons: two blocks of 14 icons, four states each.
     for (int s = 0; s < 4; ++s)
         for (int block = 0; block < 2; ++block)
-            DrawSurfaceText(sheet, 11, true, 0xFFFFFF, 12 + block * 200 + s * 44, 60,
-                            QString::fromLatin1(kStates[s].name).left(5));
+            DrawSurfaceText(sheet, 10, true, 0xFFFFFF, 10 + block * 200 + s * 44, 60,
+                            QString::fromLatin1(kStates[s].name));
     int drawnIcons = 0;
     for (int i = 0; i < 28; ++i) {
         const int left = 10 + (i / 14) * 200, top = 80 + (i % 14) * 32;
