@@ -1,11 +1,15 @@
 #include "app/VelmoraApp.h"
 
+#include "app/MainFrame.h"
 #include "app/VelmoraView.h"
 #include "render/Primitives.h"
 #include "settings/AppPreferences.h"
+#include "model/DesignFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -26,6 +30,8 @@ CVelmoraApp::CVelmoraApp()
 
 CVelmoraApp::~CVelmoraApp()
 {
+    delete m_pFrame;  // also the view
+    delete m_pView;   // a view made without a frame
     FreeSurfaces();
     DestroySmoothSurface(m_picture.backgroundLayer);
     m_picture.backgroundLayer = nullptr;
@@ -38,11 +44,30 @@ QString CVelmoraApp::WorkingCopyPath() const
     return m_szDocumentsFolder + QStringLiteral("/Current.vmq");
 }
 
+void CVelmoraApp::LoadCursors()
+{
+    struct CursorPicture {
+        int id;
+        int resource;
+        int hotX, hotY;
+        Qt::CursorShape standIn;
+    };
+    const CursorPicture pictures[] = {
+        {CursorPointingHand, 218, 12, 4, Qt::PointingHandCursor},
+        {CursorClosedHand, 222, 15, 9, Qt::ClosedHandCursor},
+        {CursorRing, 242, 15, 13, Qt::CrossCursor},
+        {CursorCurvedArrow, 243, 17, 3, Qt::UpArrowCursor},
+    };
+    m_cursors[CursorArrow] = QCursor(Qt::ArrowCursor);
+    m_cursors[CursorBlank] = QCursor(Qt::BlankCursor);
+    for (const CursorPicture& c : pictures) {
+        const QPixmap pixmap(QStringLiteral(":/cursors/%1.png").arg(c.resource));
+        m_cursors[c.id] = pixmap.isNull() ? QCursor(c.standIn) : QCursor(pixmap, c.hotX, c.hotY);
+    }
+}
+
 bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
 {
-    Q_UNUSED(createWindow);
-    Q_UNUSED(designPath);
-
     InstallFontSubstitutions();
 
     // Names shown to the user.
@@ -75,6 +100,8 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
     m_bGrassBackground = 1;
     ResetCourse(*this);
 
+    LoadCursors();
+
     // Window placement, colours and the text style of new text items.
     m_windowPlacement = WindowPlacement();
     m_crWindowEdge = 0x7D5A46;
@@ -98,6 +125,22 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
 
     // Stored preferences replace the defaults above.
     AppPreferences(*this, PreferencesLoad);
+
+    if (!createWindow)
+        return true;
+
+    // The frame at the stored placement; its view fills the panel and reads
+    // the working copy. A design named on the command line replaces it.
+    m_pFrame = new CMainFrame();
+    if (!designPath.isEmpty())
+        ReadDesign(*this, QFile::encodeName(designPath).toStdString(), m_textDefaults.font);
+    m_bWindowShown = 1;
+    if (m_windowPlacement.maximized)
+        m_pFrame->showMaximized();
+    else
+        m_pFrame->show();
+    if (m_pView)
+        m_pView->repaint();
     return true;
 }
 
@@ -113,6 +156,9 @@ void CVelmoraApp::FreeSurfaces()
 
 int CVelmoraApp::ExitInstance()
 {
+    // The main window goes first; it stores its placement as it does.
+    delete m_pFrame;
+    m_pFrame = nullptr;
     FreeSurfaces();
     AppPreferences(*this, PreferencesSave);
     return 0;

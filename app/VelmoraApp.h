@@ -8,6 +8,7 @@
 #include "render/CoursePicture.h"
 #include "render/Surface.h"
 
+#include <QCursor>
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 
 class CVelmoraView;
 class CMainFrame;
+
+// Cursors of the editor and the panel, indexed by CursorId.
+constexpr int kCursorCount = 6;
 
 struct ViewLayout {
     int32_t clientWidth = 0;
@@ -49,6 +53,10 @@ public:
     // Frees the window buffer, the background buffer and the course surface.
     void FreeSurfaces();
 
+    // Loads the cursor set (pictures with their hot spots; Qt's own shapes
+    // stand in for a picture that cannot be loaded).
+    void LoadCursors();
+
     // Path of the working copy: <documents>/Korvath/Current.vmq.
     QString WorkingCopyPath() const;
 
@@ -75,6 +83,7 @@ public:
     LOGFONT m_printFont{};
     WindowPlacement m_windowPlacement;
     int32_t m_bPrinting = 0;
+    QCursor m_cursors[kCursorCount];
 
     // Pointer as the editor left it: field pixels and course units.
     float m_fPointerX = 0, m_fPointerY = 0;

@@ -1,12 +1,74 @@
 #include "app/VelmoraView.h"
 
 #include "app/VelmoraApp.h"
+#include "editor/Editor.h"
+#include "editor/ToolPanel.h"
+#include "model/DesignFile.h"
+#include "render/CoursePicture.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr uint32_t kVersionColour = 0x80FFFF;  // (255, 255, 128)
+
+// The static window background: shaded frame, field backdrop, logo and
+// version text.
+void RebuildBackground()
+{
+    CVelmoraApp& app = *theApp;
+    PaintWindowBackground();
+    ImageBuffer logo;
+    LoadImageBuffer(426, logo);
+    if (logo.bits)
+        BlitKeyed(app.m_pBackgroundBuffer, &logo, 25, 5, false, true);
+    DrawSurfaceText(app.m_pBackgroundBuffer, 13, false, kVersionColour, 85, 25, app.m_szVersion);
+}
+
+}  // namespace
+
+bool ComputeViewLayout(int clientWidth, int clientHeight)
+{
+    CVelmoraApp& app = *theApp;
+    ViewLayout& l = app.m_layout;
+    l.clientWidth = clientWidth;
+    l.clientHeight = clientHeight;
+    l.fieldLeft = 150;
+    l.fieldTop = 55;
+    const int32_t length = app.m_course.length;
+    const int32_t width = app.m_course.width;
+    if (clientWidth <= 170 || clientHeight <= 70 || length <= 0 || width <= 0) {
+        l.fieldWidth = 0;
+        l.fieldHeight = 0;
+        return false;
+    }
+    const float sx = static_cast<float>(static_cast<double>(clientWidth - 170) / length);
+    const float sy = static_cast<float>(static_cast<double>(clientHeight - 70) / width);
+    app.m_fScale = sx < sy ? sx : sy;
+    l.fieldWidth = static_cast<int32_t>(static_cast<float>(length * app.m_fScale));
+    l.fieldHeight = static_cast<int32_t>(static_cast<float>(width * app.m_fScale));
+    return true;
+}
 
 CVelmoraView::CVelmoraView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+
+    CVelmoraApp& app = *theApp;
+    app.m_bHideDistances = 0;
+    app.m_bHidePaths = 0;
+    app.m_bHideNumbers = 0;
+    app.m_bPlaceNumbers = 0;
+    app.m_bPrinting = 0;
+    app.m_pView = this;
+    FillPanel(app.m_panel);
+    ReadDesign(app, QFile::encodeName(app.WorkingCopyPath()).toStdString(), app.m_textDefaults.font);
 }
 
 CVelmoraView::~CVelmoraView()
@@ -26,6 +88,135 @@ void CVelmoraView::InvalidateView()
 {
     m_bFullPaint = true;
     update();
+}
+
+void CVelmoraView::OnDraw()
+{
+    CVelmoraApp& app = *theApp;
+    m_bPainting = 1;
+    const ViewLayout previous = app.m_layout;
+    const bool fieldShown = ComputeViewLayout(width(), height());
+    const ViewLayout& l = app.m_layout;
+
+    if (fieldShown) {
+        SmoothSurface* course = app.m_pCourseSurface;
+        if (!course || course->width != l.fieldWidth || course->height != l.fieldHeight) {
+            DestroySmoothSurface(course);
+            app.m_pCourseSurface = CreateSmoothSurface(l.fieldWidth, l.fieldHeight);
+            if (ClearSelection(app)) {
+                EnableButton(33, false);
+                EnableButton(50, false);
+                InvalidateView();
+            }
+            app.m_picture.backgroundStale = 1;
+        }
+    }
+    if (m_bFirstPaint || l.fieldLeft != previous.fieldLeft || l.fieldTop != previous.fieldTop ||
+        l.fieldWidth != previous.fieldWidth || l.fieldHeight != previous.fieldHeight)
+        app.m_bRebuildBackground = 1;
+
+    DibSurface* window = app.m_pWindowBuffer;
+    if (!window || window->width != l.clientWidth || window->height != l.clientHeight) {
+        DestroyDibSurface(app.m_pWindowBuffer);
+        DestroyDibSurface(app.m_pBackgroundBuffer);
+        app.m_pWindowBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
+        app.m_pBackgroundBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
+        app.m_bRebuildBackground = 1;
+    }
+    if (app.m_bRebuildBackground) {
+        RebuildBackground();
+        app.m_bRebuildBackground = 0;
+    }
+    CopySurface(app.m_pWindowBuffer, app.m_pBackgroundBuffer);
+
+    // A client area too small for a field shows the background only; the
+    // panel is set up at the first paint that has room for it.
+    if (fieldShown) {
+        if (m_bFirstPaint) {
+            m_bFirstPaint = 0;
+            InitPanel();
+        }
+        DrawPanel();
+        DrawCoursePicture(app.m_picture, false);
+        CopyRegion(app.m_pCourseSurface, app.m_pWindowBuffer, l.fieldLeft, l.fieldTop, l.fieldWidth, l.fieldHeight,
+                   0, 0);
+        DrawBevelBox(app.m_pWindowBuffer, l.fieldLeft - 6, l.fieldTop - 6, l.fieldWidth + 12, l.fieldHeight + 12);
+    }
+    m_bFullPaint = false;
+    m_bPainting = 0;
+}
+
+void CVelmoraView::paintEvent(QPaintEvent* event)
+{
+    QRect area = event->rect();
+    if (m_bFullPaint || !theApp->m_pWindowBuffer || theApp->m_pWindowBuffer->width != width() ||
+        theApp->m_pWindowBuffer->height != height()) {
+        OnDraw();
+        if (area != rect()) {
+            update();  // the rest of the window shows the new picture at the next paint
+        }
+    }
+    const DibSurface* window = theApp->m_pWindowBuffer;
+    if (!window || window->image.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(area, window->image, area);
+}
+
+void CVelmoraView::resizeEvent(QResizeEvent* event)
+{
+    m_bFullPaint = true;
+    QWidget::resizeEvent(event);
+}
+
+void CVelmoraView::ApplyCursor(int cursorId)
+{
+    if (cursorId < 0 || cursorId >= kCursorCount || cursorId == m_nAppliedCursor)
+        return;
+    m_nAppliedCursor = cursorId;
+    setCursor(theApp->m_cursors[cursorId]);
+}
+
+void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    int cursor;
+    if (PanelPointerMove(p.x(), p.y()))
+        cursor = CursorPointingHand;
+    else
+        cursor = ViewPointerMove(p.x(), p.y());
+    ApplyCursor(cursor);
+}
+
+void CVelmoraView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (theApp->m_panel.pointed != kNoButton && PanelButtonDown())
+            return;
+        ViewLeftDown((event->modifiers() & Qt::ControlModifier) != 0);
+    } else if (event->button() == Qt::RightButton) {
+        ViewRightDown();
+    }
+}
+
+void CVelmoraView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (theApp->m_panel.pointed != kNoButton && PanelButtonUp())
+            return;
+        ViewLeftUp();
+    } else if (event->button() == Qt::RightButton) {
+        ViewRightUp();
+    }
+}
+
+void CVelmoraView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        ViewDeleteKey();
+        InvalidateView();
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CopyToScreen(int x, int y, int cx, int cy)

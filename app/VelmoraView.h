@@ -9,6 +9,8 @@
 class CVelmoraView : public QWidget {
     Q_OBJECT
 public:
+    // Records itself as the application's view, fills the tool panel and
+    // reads the working copy.
     explicit CVelmoraView(QWidget* parent = nullptr);
     ~CVelmoraView() override;
 
@@ -17,6 +19,13 @@ public:
     void CopyToScreen(int x, int y, int cx, int cy);
     // Asks for a full paint (layout, surfaces, background, panel, course).
     void InvalidateView();
+    // Composes the whole window picture in m_pWindowBuffer for the current
+    // client size: layout and scale, surfaces, background, panel, course
+    // picture, frame around the field.
+    void OnDraw();
+    // Shows one of the cursors of the application's cursor set (CursorId),
+    // when it differs from the one shown last.
+    void ApplyCursor(int cursorId);
 
     int32_t m_bFirstPaint = 1;
     int32_t m_bPainting = 0;
@@ -24,4 +33,19 @@ public:
     int32_t m_nHoverButton = 0;
     int32_t m_nPendingKind = -1;
     bool m_bFullPaint = true;
+    int32_t m_nAppliedCursor = -1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
+
+// Layout and scale of the view for a client area (fills m_layout and
+// m_fScale). False when the client area is too small for a field (170 x 70
+// or less, or an empty course): the field then has no size and the scale
+// keeps its previous value.
+bool ComputeViewLayout(int clientWidth, int clientHeight);

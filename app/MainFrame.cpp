@@ -1,0 +1,82 @@
+#include "app/MainFrame.h"
+
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "model/DesignFile.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+
+CMainFrame::CMainFrame()
+{
+    CVelmoraApp& app = *theApp;
+    setWindowTitle(app.m_szProductName);
+    setMinimumSize(980, 720);
+    const WindowPlacement& wp = app.m_windowPlacement;
+    setGeometry(wp.left, wp.top, wp.width, wp.height);
+    m_pViewWidget = new CVelmoraView(this);
+    setCentralWidget(m_pViewWidget);
+    m_pViewWidget->setFocus();
+}
+
+CMainFrame::~CMainFrame()
+{
+    StorePlacement();
+    if (theApp && theApp->m_pFrame == this)
+        theApp->m_pFrame = nullptr;
+}
+
+void CMainFrame::StorePlacement()
+{
+    if (!theApp)
+        return;
+    WindowPlacement& wp = theApp->m_windowPlacement;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    wp.left = normal.left();
+    wp.top = normal.top();
+    wp.width = normal.width();
+    wp.height = normal.height();
+    const Qt::WindowStates state = windowState();
+    wp.maximized = (state & Qt::WindowMaximized) && !(state & Qt::WindowMinimized) ? 1 : 0;
+}
+
+void CMainFrame::OnSizeChanged()
+{
+    CVelmoraApp& app = *theApp;
+    if (!app.m_bWindowShown)
+        return;
+    const Qt::WindowStates state = windowState();
+    app.m_windowPlacement.maximized = (state & Qt::WindowMaximized) && !(state & Qt::WindowMinimized) ? 1 : 0;
+    app.m_bRebuildBackground = 1;
+    app.m_panel.layoutDirty = 1;
+    if (m_pViewWidget)
+        m_pViewWidget->InvalidateView();
+}
+
+void WriteWorkingCopyOnClose(bool ctrlHeld)
+{
+    if (ctrlHeld || !theApp)
+        return;
+    WriteDesign(*theApp, QFile::encodeName(theApp->WorkingCopyPath()).toStdString());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    WriteWorkingCopyOnClose((QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0);
+    StorePlacement();
+    event->accept();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    OnSizeChanged();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        OnSizeChanged();
+}

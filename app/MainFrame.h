@@ -1,0 +1,37 @@
+// The main window: no menu, toolbar or status bar; the view is its only
+// child. It keeps the window placement and writes the working copy when it
+// is closed.
+#pragma once
+
+#include <QMainWindow>
+
+class CVelmoraView;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // Created at the placement of theApp->m_windowPlacement with a new view.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    CVelmoraView* View() const { return m_pViewWidget; }
+
+    // Records the normal position and size and the maximised state in
+    // theApp->m_windowPlacement.
+    void StorePlacement();
+    // A size change after start-up: the maximised flag follows the window,
+    // and the background and the panel layout are marked for the next paint.
+    void OnSizeChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CVelmoraView* m_pViewWidget = nullptr;
+};
+
+// Writes the working copy (<documents>/Korvath/Current.vmq) unless Ctrl is
+// held; the close request of the main window.
+void WriteWorkingCopyOnClose(bool ctrlHeld);

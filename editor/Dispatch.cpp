@@ -1,0 +1,182 @@
+// Command dispatch: what each tool panel button does when it is pressed or
+// released.
+#include "editor/ToolPanel.h"
+
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "editor/Editor.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+void EndPlacement()
+{
+    if (theApp->m_bPlaceNumbers)
+        EndNumberPlacement();
+}
+
+void MarkFieldStale()
+{
+    theApp->m_picture.backgroundStale = 1;
+}
+
+void SetPendingKind(int kind)
+{
+    if (theApp->m_pView)
+        theApp->m_pView->m_nPendingKind = kind;
+}
+
+void OpenUsersGuide()
+{
+    const QString path = theApp->m_szProgramFolder + QStringLiteral("/Velmora Users Guide.pdf");
+    if (!QFileInfo(path).isFile()) {
+        ShowWarning(QStringLiteral("The user's guide was not found:\n%1").arg(path));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowWarning(QStringLiteral("The user's guide could not be opened:\n%1").arg(path));
+}
+
+void RunCommand(int commandId)
+{
+    switch (commandId) {
+    case 30:  // Setup
+        MarkFieldStale();
+        InvalidateView();
+        break;
+    case 430:  // Green Backgr.
+        theApp->m_bGrassBackground = IsButtonChecked(430);
+        MarkFieldStale();
+        InvalidateView();
+        break;
+    case 31:  // New Design
+        EndPlacement();
+        ResetCourse(*theApp);
+        theApp->m_bHideDistances = 0;
+        theApp->m_bHidePaths = 0;
+        theApp->m_bHideNumbers = 0;
+        UncheckButton(40);
+        UncheckButton(38);
+        UncheckButton(39);
+        MarkFieldStale();
+        InvalidateView();
+        break;
+    case 32:  // Delete Path
+        EndPlacement();
+        ClearCurrentPath(*theApp);
+        MarkFieldStale();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 33:  // Delete Selected
+        EditorDeleteSelection();
+        InvalidateView();
+        break;
+    case 50:  // Edit Text
+        EndPlacement();
+        if (CourseItem* item = theApp->m_picture.selectedElement)
+            EditTextItem(*item);
+        MarkFieldStale();
+        InvalidateView();
+        break;
+    case 38:  // Hide Paths
+        theApp->m_bHidePaths = IsButtonChecked(38);
+        MarkFieldStale();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 39:  // Hide Numbers
+        theApp->m_bHideNumbers = IsButtonChecked(39);
+        MarkFieldStale();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 40:  // Hide Distances
+        theApp->m_bHideDistances = IsButtonChecked(40);
+        MarkFieldStale();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 34:  // Open
+        EndPlacement();
+        MarkFieldStale();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 113:  // Save
+        EndPlacement();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 7:  // Eksport
+        EndPlacement();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 112:  // Print
+        EndPlacement();
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    case 114:  // Help
+        OpenUsersGuide();
+        break;
+    default:
+        break;
+    }
+}
+
+void RunTool(int commandId)
+{
+    switch (commandId) {
+    case 4:  // Obstacle Design
+        EndPlacement();
+        theApp->m_nDesignLayer = ObstacleDesign;
+        EditorClearSelection();
+        SetPendingKind(-1);
+        ShowModeButtons();
+        EditorClearSelection();
+        break;
+    case 407:  // Path Design
+        EndPlacement();
+        theApp->m_nDesignLayer = PathDesign;
+        SetPendingKind(-1);
+        ShowModeButtons();
+        EditorClearSelection();
+        break;
+    case 429:  // number placement
+        theApp->m_bPlaceNumbers = IsButtonChecked(429);
+        EditorClearSelection();
+        MarkFieldStale();
+        InvalidateView();
+        break;
+    case 422:
+    case 420:
+    case 423:
+    case 421:
+        theApp->m_nPathSlot = commandId == 422 ? 0 : commandId == 420 ? 1 : commandId == 423 ? 2 : 3;
+        EditorClearSelection();
+        InvalidateView();
+        break;
+    default:  // element buttons
+        if (theApp->m_nDesignLayer == ObstacleDesign) {
+            EditorClearSelection();
+            SetPendingKind(commandId);
+        }
+        EditorClearSelection();
+        break;
+    }
+}
+
+}  // namespace
+
+void Dispatch(int commandId, int event)
+{
+    if (event == CommandEvent)
+        RunCommand(commandId);
+    else if (event == ToolEvent)
+        RunTool(commandId);
+}

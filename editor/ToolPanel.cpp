@@ -1,0 +1,395 @@
+// The tool panel: its built-in button table, layout, hit test, drawing and
+// the press and release handling that turns buttons into commands.
+#include "editor/ToolPanel.h"
+
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "render/Surface.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kLabelWhite = 0xFFFFFF;
+constexpr uint32_t kLabelGrey = 0xA0A0A0;   // (160, 160, 160)
+constexpr uint32_t kHoverYellow = 0x00FFFF; // (255, 255, 0)
+
+// placement, style, bitmapId, group, behaviour, x, y, enabled, checked,
+// hovered, visible, commandId, label
+const PanelButton kInitialButtons[] = {
+    {SideColumn, Wide, 436, 1, Push, 8, 0, 1, 0, 0, 1, 30, "Setup"},
+    {SideColumn, Wide, 420, 1, Toggle, 8, 0, 1, 0, 0, 1, 430, "Green Backgr."},
+    {SideColumn, Separator, 0, 0, NoBehaviour, 2, 0, 1, 0, 0, 1, 0, ""},
+    {SideColumn, Wide, 169, 1, Push, 8, 0, 1, 0, 0, 1, 31, "New Design"},
+    {SideColumn, Wide, 424, 1, Push, 8, 0, 1, 0, 0, 1, 32, "Delete Path"},
+    {SideColumn, Wide, 238, 1, Push, 8, 0, 1, 0, 0, 1, 33, "Delete Selected"},
+    {SideColumn, Separator, 0, 0, NoBehaviour, 2, 0, 1, 0, 0, 1, 0, ""},
+    {SideColumn, Wide, 438, 1, Push, 8, 0, 1, 0, 0, 1, 50, "Edit Text"},
+    {SideColumn, Separator, 0, 0, NoBehaviour, 2, 0, 1, 0, 0, 1, 0, ""},
+    {SideColumn, Wide, 424, 1, Toggle, 8, 0, 1, 0, 0, 1, 38, "Hide Paths"},
+    {SideColumn, Wide, 437, 1, Toggle, 8, 0, 1, 0, 0, 1, 39, "Hide Numbers"},
+    {SideColumn, Wide, 430, 1, Toggle, 8, 0, 1, 0, 0, 1, 40, "Hide Distances"},
+    {SideColumn, Separator, 0, 0, NoBehaviour, 2, 0, 1, 0, 0, 1, 0, ""},
+    {SideColumn, Wide, 191, 1, Push, 8, 0, 1, 0, 0, 1, 34, "Open"},
+    {SideColumn, Wide, 268, 1, Push, 8, 0, 1, 0, 0, 1, 113, "Save"},
+    {SideColumn, Wide, 268, 1, Push, 8, 0, 1, 0, 0, 1, 7, "Eksport"},
+    {SideColumn, Wide, 198, 1, Push, 8, 0, 1, 0, 0, 1, 112, "Print"},
+    {SideColumn, Separator, 0, 0, NoBehaviour, 2, 0, 1, 0, 0, 1, 0, ""},
+    {SideColumn, Wide, 145, 1, Push, 8, 0, 1, 0, 0, 1, 114, "Help"},
+    {TopRow, Icon, 397, 3, Radio, 0, 0, 1, 0, 0, 1, 4, ""},
+    {TopRow, Icon, 424, 3, Radio, 1, 0, 1, 0, 0, 1, 407, ""},
+    {TopRow, Icon, 397, 6, Push, 2, 0, 1, 0, 0, 1, 532, ""},
+    {TopRow, Icon, 404, 6, Push, 3, 0, 1, 0, 0, 1, 533, ""},
+    {TopRow, Icon, 406, 6, Push, 4, 0, 1, 0, 0, 1, 534, ""},
+    {TopRow, Icon, 408, 6, Push, 5, 0, 1, 0, 0, 1, 535, ""},
+    {TopRow, Icon, 407, 6, Push, 6, 0, 1, 0, 0, 1, 536, ""},
+    {TopRow, Icon, 410, 6, Push, 7, 0, 1, 0, 0, 1, 537, ""},
+    {TopRow, Icon, 418, 6, Push, 8, 0, 1, 0, 0, 1, 538, ""},
+    {TopRow, Icon, 399, 6, Push, 9, 0, 1, 0, 0, 1, 539, ""},
+    {TopRow, Icon, 411, 6, Push, 10, 0, 1, 0, 0, 1, 541, ""},
+    {TopRow, Icon, 412, 6, Push, 11, 0, 1, 0, 0, 1, 542, ""},
+    {TopRow, Icon, 413, 6, Push, 12, 0, 1, 0, 0, 1, 543, ""},
+    {TopRow, Icon, 414, 6, Push, 13, 0, 1, 0, 0, 1, 540, ""},
+    {TopRow, Icon, 438, 6, Push, 14, 0, 1, 0, 0, 1, 544, ""},
+    {TopRow, Icon, 448, 1, Toggle, 2, 0, 1, 0, 0, 1, 429, ""},
+    {TopRow, Wide, 423, 9, Radio, 0, 0, 1, 0, 0, 1, 422, "Black Solid"},
+    {TopRow, Wide, 424, 9, Radio, 1, 0, 1, 0, 0, 1, 420, "White Solid"},
+    {TopRow, Wide, 441, 9, Radio, 2, 0, 1, 0, 0, 1, 423, "Black Dash"},
+    {TopRow, Wide, 442, 9, Radio, 3, 0, 1, 0, 0, 1, 421, "White Dash"},
+};
+constexpr int kInitialCount = sizeof(kInitialButtons) / sizeof(kInitialButtons[0]);
+static_assert(kInitialCount <= kMaxButtons, "the button table must fit the panel");
+
+// Path button of each PathSlot.
+constexpr int kPathButtons[kPathCount] = {422, 420, 423, 421};
+
+int StyleHeight(const PanelButton& b)
+{
+    return b.style == Separator ? 5 : 24;
+}
+
+int FindButton(int id)
+{
+    const ToolPanel& panel = theApp->m_panel;
+    for (int i = 0; i < panel.count; ++i)
+        if (panel.buttons[i].commandId == id)
+            return i;
+    return -1;
+}
+
+// Restores the label strip above the field and copies it to the screen.
+void ClearHoverStrip()
+{
+    const ViewLayout& l = theApp->m_layout;
+    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, l.fieldWidth, 20, l.fieldLeft,
+               0);
+    CopyToScreen(l.fieldLeft, 0, l.fieldWidth, 20);
+}
+
+const char* HoverName(int commandId)
+{
+    switch (commandId) {
+    case 0:
+        return "";
+    case 4:
+        return "Obstacle Design";
+    case 407:
+        return "Path Design";
+    case 429:
+        return "Place increasing obstacle path numbers";
+    default:
+        return ObstacleKindName(commandId);  // 532 to 544, else nullptr
+    }
+}
+
+}  // namespace
+
+void FillPanel(ToolPanel& panel)
+{
+    std::memcpy(panel.buttons, kInitialButtons, sizeof(kInitialButtons));
+    panel.count = kInitialCount;
+    panel.pointed = kNoButton;
+    panel.layoutDirty = 1;
+}
+
+void LayOutPanel()
+{
+    ToolPanel& panel = theApp->m_panel;
+    panel.layoutDirty = 0;
+    panel.spacing = 6;
+    int top = theApp->m_layout.fieldTop + 20;
+    for (int i = 0; i < panel.count; ++i) {
+        PanelButton& b = panel.buttons[i];
+        if (b.placement != SideColumn || !b.visible || b.y < 0 || b.x <= 0)
+            continue;
+        b.y = top;
+        top += panel.spacing + StyleHeight(b);
+        if (i + 1 < panel.count && panel.buttons[i + 1].style == Separator)
+            top += 5;
+    }
+}
+
+void ButtonRect(int index, int& left, int& top, int& width, int& height)
+{
+    ToolPanel& panel = theApp->m_panel;
+    if (panel.layoutDirty)
+        LayOutPanel();
+    const PanelButton& b = panel.buttons[index];
+    if (b.placement == SideColumn) {
+        left = b.x;
+        top = b.y;
+        width = b.style == Separator ? 140 : (b.style == Wide ? 130 : 36);
+        height = StyleHeight(b);
+        return;
+    }
+    const int fieldLeft = theApp->m_layout.fieldLeft;
+    top = 20;
+    height = 24;
+    if (b.style == Wide) {
+        left = fieldLeft + 165 + b.x * 120;
+        width = 105;
+    } else {
+        left = fieldLeft + b.x * 42;
+        if (b.x > 1)
+            left += 30;
+        if (b.commandId == KindText)
+            left += 10;
+        width = 36;
+    }
+}
+
+int HitTestPanel(int px, int py)
+{
+    ToolPanel& panel = theApp->m_panel;
+    for (int i = 0; i < panel.count; ++i) {
+        if (!panel.buttons[i].visible)
+            continue;
+        int left, top, width, height;
+        ButtonRect(i, left, top, width, height);
+        if (left < px && px < left + width && top < py && py < top + height) {
+            panel.pointedX = left;
+            return i;
+        }
+    }
+    return kNoButton;
+}
+
+void DrawButton(int index, bool toScreen)
+{
+    const PanelButton& b = theApp->m_panel.buttons[index];
+    DibSurface* window = theApp->m_pWindowBuffer;
+    int left, top, width, height;
+    ButtonRect(index, left, top, width, height);
+    if (!b.visible) {
+        if (toScreen)
+            CopyToScreen(left, top - 4, width + 2, height + 8);
+        return;
+    }
+    CopyRegion(theApp->m_pBackgroundBuffer, window, left, top - 4, width + 2, height + 8, left, top - 4);
+    int t = top;
+    if (b.style == Separator) {
+        const int factors[4] = {220, 150, 70, 20};
+        for (int k = 0; k < 4; ++k)
+            ShadeRow(window, left, left + width, top + k, factors[k]);
+    } else {
+        if (b.checked)
+            t = top + 2;
+        DrawButtonBar(window, left, t, width, height, b.checked != 0, b.hovered != 0);
+        BlitKeyedResource(b.bitmapId, window, left + 5, t + 2, b.hovered != 0, b.enabled != 0);
+        if (b.style == Wide)
+            DrawSurfaceText(window, 13, false, b.enabled ? kLabelWhite : kLabelGrey, left + 30, t + 4,
+                            QString::fromLatin1(b.label));
+    }
+    if (toScreen)
+        CopyToScreen(left, t - 4, width + 2, height + 8);
+}
+
+void DrawPanel()
+{
+    for (int i = 0; i < theApp->m_panel.count; ++i)
+        DrawButton(i, false);
+}
+
+void InitPanel()
+{
+    ShowModeButtons();
+    SelectButton(theApp->m_nDesignLayer == ObstacleDesign ? 4 : 407);
+    theApp->m_bHideDistances = 0;
+    const int slot = theApp->m_nPathSlot;
+    if (slot >= 0 && slot < kPathCount)
+        SelectButton(kPathButtons[slot]);
+    if (theApp->m_bGrassBackground)
+        SelectButton(430);
+    EnableButton(33, false);
+    EnableButton(50, false);
+    LayOutPanel();
+}
+
+int PanelPointerMove(int px, int py)
+{
+    ToolPanel& panel = theApp->m_panel;
+    const int hit = HitTestPanel(px, py);
+    if (hit != panel.pointed && panel.pointed != kNoButton) {
+        PanelButton& previous = panel.buttons[panel.pointed];
+        if (previous.behaviour == Push && previous.checked)
+            previous.checked = 0;  // a held push button lets go when the pointer leaves it
+        previous.hovered = 0;
+        DrawButton(panel.pointed, true);
+    }
+    panel.pointed = hit;
+    if (hit == kNoButton) {
+        CVelmoraView* view = theApp->m_pView;
+        if (view && view->m_nHoverButton != 0) {
+            view->m_nHoverButton = 0;
+            ClearHoverStrip();
+        }
+        return 0;
+    }
+    PanelButton& b = panel.buttons[hit];
+    if (!b.hovered) {
+        b.hovered = 1;
+        DrawButton(hit, true);
+        ShowHoverLabel(b.commandId, panel.pointedX);
+    }
+    return 1;
+}
+
+void ShowHoverLabel(int commandId, int buttonLeft)
+{
+    CVelmoraView* view = theApp->m_pView;
+    if (!view || commandId == view->m_nHoverButton)
+        return;
+    view->m_nHoverButton = commandId;
+    if (theApp->m_nDesignLayer == PathDesign && commandId != 4 && commandId != 407 && commandId != 429) {
+        ClearHoverStrip();
+        return;
+    }
+    const char* name = HoverName(commandId);
+    if (!name) {
+        ClearHoverStrip();
+        return;
+    }
+    const QString text = QString::fromLatin1(name);
+    const int w = MeasureSurfaceText(theApp->m_pWindowBuffer, 12, true, text);
+    const int x = commandId == 4 ? theApp->m_layout.fieldLeft : buttonLeft + 18 - w / 2;
+    const ViewLayout& l = theApp->m_layout;
+    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, l.fieldWidth, 20, l.fieldLeft,
+               0);
+    DrawSurfaceText(theApp->m_pWindowBuffer, 12, true, kHoverYellow, x, 2, text);
+    CopyToScreen(l.fieldLeft, 0, l.fieldWidth, 20);
+}
+
+int PanelButtonDown()
+{
+    ToolPanel& panel = theApp->m_panel;
+    if (panel.pointed == kNoButton)
+        return 0;
+    const int index = panel.pointed;
+    PanelButton& b = panel.buttons[index];
+    if (!b.enabled)
+        return 0;
+    if (b.behaviour == Radio) {
+        for (int j = 0; j < panel.count; ++j) {
+            PanelButton& other = panel.buttons[j];
+            if (j != index && other.checked && other.behaviour == Radio && other.group == b.group) {
+                other.checked = 0;
+                DrawButton(j, true);
+            }
+        }
+    }
+    if (b.behaviour == Toggle)
+        b.checked = !b.checked;
+    else if (b.behaviour == Push || b.behaviour == Radio)
+        b.checked = 1;
+    DrawButton(index, true);
+    const int commandId = b.commandId;
+    if (b.placement == TopRow) {
+        Dispatch(commandId, ToolEvent);
+        return 1;
+    }
+    if (b.behaviour == Toggle || b.behaviour == Radio)
+        Dispatch(commandId, CommandEvent);
+    return 1;  // side-column push buttons act on release
+}
+
+int PanelButtonUp()
+{
+    ToolPanel& panel = theApp->m_panel;
+    if (panel.pointed == kNoButton)
+        return 0;
+    const int index = panel.pointed;
+    PanelButton& b = panel.buttons[index];
+    if (!b.enabled)
+        return 0;
+    if (b.behaviour == Push && b.checked) {
+        b.checked = 0;
+        DrawButton(index, true);
+    }
+    if (b.placement == TopRow)
+        return 1;
+    if (b.behaviour == Push)
+        Dispatch(b.commandId, CommandEvent);
+    return 1;
+}
+
+void ShowModeButtons()
+{
+    ToolPanel& panel = theApp->m_panel;
+    const bool obstacles = theApp->m_nDesignLayer == ObstacleDesign;
+    for (int i = 0; i < panel.count; ++i) {
+        PanelButton& b = panel.buttons[i];
+        const int id = b.commandId;
+        if (id >= KindJump && id <= KindText) {
+            b.visible = obstacles ? 1 : 0;
+            b.hovered = 0;
+        } else if (id == 429 || id == 422 || id == 420 || id == 423 || id == 421) {
+            b.visible = obstacles ? 0 : 1;
+            b.hovered = 0;
+        }
+    }
+    InvalidateView();
+}
+
+void SelectButton(int id)
+{
+    ToolPanel& panel = theApp->m_panel;
+    const int index = FindButton(id);
+    if (index < 0)
+        return;
+    PanelButton& b = panel.buttons[index];
+    if (b.behaviour == Radio) {
+        for (int j = 0; j < panel.count; ++j) {
+            PanelButton& other = panel.buttons[j];
+            if (other.checked && other.group == b.group) {
+                other.checked = 0;
+                DrawButton(j, true);
+            }
+        }
+    }
+    b.checked = 1;
+    DrawButton(index, true);
+}
+
+void UncheckButton(int id)
+{
+    const int index = FindButton(id);
+    if (index < 0)
+        return;
+    theApp->m_panel.buttons[index].checked = 0;
+    DrawButton(index, true);
+}
+
+int IsButtonChecked(int id)
+{
+    const int index = FindButton(id);
+    return index < 0 ? 0 : theApp->m_panel.buttons[index].checked;
+}
+
+void EnableButton(int id, bool on)
+{
+    const int index = FindButton(id);
+    if (index < 0)
+        return;
+    theApp->m_panel.buttons[index].enabled = on ? 1 : 0;
+    DrawButton(index, true);
+}

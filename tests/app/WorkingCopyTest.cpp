@@ -1,0 +1,110 @@
+// The working copy across runs: written when the main window closes (unless
+// Ctrl is held), read when the view is created; the window placement kept by
+// the frame.
+#include "tests/app/ViewTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "model/DesignFile.h"
+
+#include <QFile>
+
+namespace {
+
+class WorkingCopyTest : public ViewTest {
+protected:
+    // A new run of the program up to its view, without a window on screen.
+    CVelmoraView* StartRun()
+    {
+        app.reset();
+        app = std::make_unique<CVelmoraApp>();
+        EXPECT_TRUE(app->InitInstance(false));
+        app->m_pFrame = new CMainFrame();
+        return app->m_pFrame->View();
+    }
+};
+
+TEST_F(WorkingCopyTest, StartChangeCloseWritesIt)
+{
+    StartRun();
+    ASSERT_EQ(app->m_nItems, 0);
+    ASSERT_GE(AppendItem(*app, KindTunnel, 1234, 567, app->m_textDefaults), 0);
+    app->m_course.length = 5000;
+    app->m_pFrame->close();
+    ASSERT_TRUE(QFile::exists(app->WorkingCopyPath()));
+
+    StartRun();
+    EXPECT_EQ(app->m_nItems, 1);
+    EXPECT_EQ(app->m_items[0].kind, KindTunnel);
+    EXPECT_EQ(app->m_items[0].x, 1234.0f);
+    EXPECT_EQ(app->m_course.length, 5000);
+}
+
+TEST_F(WorkingCopyTest, CloseWithCtrlKeepsThePreviousOne)
+{
+    StartRun();
+    ASSERT_GE(AppendItem(*app, KindJump, 100, 100, app->m_textDefaults), 0);
+    app->m_pFrame->close();
+
+    StartRun();
+    ASSERT_EQ(app->m_nItems, 1);
+    ASSERT_GE(AppendItem(*app, KindTable, 300, 300, app->m_textDefaults), 0);
+    WriteWorkingCopyOnClose(true);
+
+    StartRun();
+    EXPECT_EQ(app->m_nItems, 1) << "the design of the run before";
+    EXPECT_EQ(app->m_items[0].kind, KindJump);
+}
+
+TEST_F(WorkingCopyTest, DamagedWorkingCopyStartsWithTheDefaults)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty", QByteArray()},
+        {"foreign", QByteArray("not a design at all, just some words")},
+        {"header only", QByteArray("Velmora Project File Format")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        StartRun();
+        QFile file(app->WorkingCopyPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(f.bytes);
+        file.close();
+        StartRun();
+        EXPECT_EQ(app->m_nItems, 0);
+        EXPECT_EQ(app->m_course.length, 4000);
+        EXPECT_EQ(app->m_course.width, 3000);
+        EXPECT_EQ(app->m_course.grid, 500);
+    }
+}
+
+TEST_F(WorkingCopyTest, FrameKeepsItsPlacement)
+{
+    StartRun();
+    EXPECT_EQ(app->m_pFrame->minimumSize(), QSize(980, 720));
+    EXPECT_EQ(app->m_pFrame->geometry().size(), QSize(1024, 768));
+    app->m_pFrame->setGeometry(40, 30, 1100, 800);
+    delete app->m_pFrame;
+    EXPECT_EQ(app->m_pFrame, nullptr);
+    EXPECT_EQ(app->m_windowPlacement.left, 40);
+    EXPECT_EQ(app->m_windowPlacement.top, 30);
+    EXPECT_EQ(app->m_windowPlacement.width, 1100);
+    EXPECT_EQ(app->m_windowPlacement.height, 800);
+    EXPECT_EQ(app->m_windowPlacement.maximized, 0);
+}
+
+TEST_F(WorkingCopyTest, ExitFreesTheSurfacesAfterTheWindow)
+{
+    StartRun();
+    ASSERT_NE(app->m_pWindowBuffer, nullptr);
+    app->ExitInstance();
+    EXPECT_EQ(app->m_pFrame, nullptr);
+    EXPECT_EQ(app->m_pView, nullptr);
+    EXPECT_EQ(app->m_pWindowBuffer, nullptr);
+    EXPECT_EQ(app->m_pBackgroundBuffer, nullptr);
+    EXPECT_EQ(app->m_pCourseSurface, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+# Real-window test kit: a private X server (Xvfb) with a small window manager
+# (openbox), the built program under a temporary HOME, xdotool to drive it and
+# ImageMagick to grab the screen. Every process started here is ended by its
+# PID when the test script exits.
+#
+# Use from a test script:
+#   source "$(dirname "$0")/lib.sh" "$@"     # $1 program, $2 source folder
+#   e2e_start_x
+#   e2e_start_program [ARGS...]              # sets E2E_WINDOW
+#   e2e_screenshot shot.png
+#   e2e_pixel shot.png X Y                   # prints "R G B" (window pixels)
+set -euo pipefail
+
+E2E_PROGRAM=$(readlink -f "$1")
+E2E_SOURCE=$(readlink -f "$2")
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velmora-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_PROGRAM_PID=""
+E2E_WINDOW=""
+E2E_SCREEN_WIDTH=1600
+E2E_SCREEN_HEIGHT=1000
+
+# A fresh home for the program: documents, settings and runtime files.
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$HOME/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR" "$HOME/Documents" "$HOME/Pictures"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+
+# Artifacts (screenshots) go beside the program, under artifacts/e2e.
+E2E_ARTIFACTS="$(dirname "$E2E_PROGRAM")/artifacts/e2e"
+mkdir -p "$E2E_ARTIFACTS"
+
+e2e_log() { echo "e2e: $*" >&2; }
+e2e_fail() { echo "e2e FAILED: $*" >&2; exit 1; }
+
+e2e_stop_pid() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+e2e_cleanup() {
+  e2e_stop_pid "$E2E_PROGRAM_PID"
+  e2e_stop_pid "$E2E_WM_PID"
+  e2e_stop_pid "$E2E_XVFB_PID"
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Starts Xvfb on a display it picks itself, then openbox.
+e2e_start_x() {
+  local fdfile="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
+  for _ in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  for _ in $(seq 1 100); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+  e2e_log "X server on $DISPLAY with openbox"
+}
+
+# Starts the program and waits for its main window (E2E_WINDOW).
+e2e_start_program() {
+  "$E2E_PROGRAM" "$@" >"$E2E_TMP/program.log" 2>&1 &
+  E2E_PROGRAM_PID=$!
+  E2E_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n1) ||
+    { cat "$E2E_TMP/program.log" >&2; e2e_fail "no Velmora window appeared"; }
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
+  e2e_wait_idle
+  e2e_log "window $E2E_WINDOW of process $E2E_PROGRAM_PID"
+}
+
+# Gives the program time to handle what was sent and paint.
+e2e_wait_idle() { sleep "${1:-0.7}"; }
+
+# Client area of the window on the screen: "X Y WIDTH HEIGHT".
+e2e_window_geometry() {
+  xwininfo -id "$E2E_WINDOW" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+    END {print x, y, w, h}'
+}
+
+e2e_screenshot() {
+  local file="$E2E_ARTIFACTS/$1"
+  import -window root "$file"
+  echo "$file"
+}
+
+# Pixel of a screenshot at window coordinates: "R G B".
+e2e_pixel() {
+  local file=$1 x=$2 y=$3 wx wy _w _h
+  read -r wx wy _w _h < <(e2e_window_geometry)
+  convert "$file" -crop "1x1+$((wx + x))+$((wy + y))" -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
+}
+
+# Pointer actions in window coordinates.
+e2e_move() { xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"; e2e_wait_idle 0.3; }
+e2e_click() { e2e_move "$1" "$2"; xdotool click 1; e2e_wait_idle; }
+
+# Asks the window manager to close the window and waits for the program to end.
+e2e_close() {
+  wmctrl -i -c "$E2E_WINDOW"
+  for _ in $(seq 1 100); do
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_fail "the program did not end after the close request"
+  wait "$E2E_PROGRAM_PID" || e2e_fail "the program ended with an error"
+  E2E_PROGRAM_PID=""
+}
+
+e2e_expect_eq() {  # description, actual, expected
+  if [ "$2" != "$3" ]; then e2e_fail "$1: got '$2', expected '$3'"; fi
+  e2e_log "ok: $1"
+}
+e2e_expect_ne() {
+  if [ "$2" = "$3" ]; then e2e_fail "$1: got '$2' on both sides"; fi
+  e2e_log "ok: $1"
+}
+
+E2E_WORKING_COPY="$HOME/Documents/Korvath/Current.vmq"

@@ -1,0 +1,260 @@
+// Command dispatch: one table of commands and what each does to the model,
+// the switches, the panel and the view.
+#include "tests/app/ViewTestSupport.h"
+
+#include "editor/Editor.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <functional>
+
+namespace {
+
+class DispatchTest : public ViewTest {
+protected:
+    // A course with two selected jumps and segments and numbers on paths 0 and 1.
+    void FillCourse()
+    {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_GE(AppendItem(*app, KindJump, 500.0f + 1000 * i, 800, app->m_textDefaults), 0);
+            app->m_items[i].selected = 1;
+        }
+        for (int slot = 0; slot < 2; ++slot) {
+            PathSegment& s = app->m_paths[slot].segments[0];
+            s.slot = slot;
+            s.fromItem = 0;
+            s.toItem = 1;
+            app->m_paths[slot].segmentCount = 1;
+            app->m_numbers[slot][0].placed = 1;
+        }
+        EnableButton(33, true);
+    }
+    void StartNumberPlacement()
+    {
+        app->m_bPlaceNumbers = 1;
+        app->m_panel.buttons[IndexOf(429)].checked = 1;
+    }
+    bool AnythingSelected() const
+    {
+        for (int i = 0; i < app->m_nItems; ++i)
+            if (app->m_items[i].selected)
+                return true;
+        return false;
+    }
+};
+
+struct Case {
+    const char* name;
+    int commandId;
+    int event;
+    std::function<void(DispatchTest&)> setup;
+    std::function<void(DispatchTest&)> check;
+};
+
+TEST_F(DispatchTest, CommandsAndTheirEffects)
+{
+    const Case cases[] = {
+        {"New Design clears the hide toggles and keeps the grass toggle", 31, CommandEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             t.StartNumberPlacement();
+             for (int id : {38, 39, 40})
+                 SelectButton(id);
+             t.app->m_bHidePaths = t.app->m_bHideNumbers = t.app->m_bHideDistances = 1;
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nItems, 0);
+             EXPECT_EQ(t.app->m_paths[0].segmentCount, 0);
+             EXPECT_EQ(t.app->m_bHidePaths + t.app->m_bHideNumbers + t.app->m_bHideDistances, 0);
+             for (int id : {38, 39, 40})
+                 EXPECT_EQ(IsButtonChecked(id), 0) << id;
+             EXPECT_EQ(IsButtonChecked(430), 1);
+             EXPECT_EQ(t.app->m_bGrassBackground, 1);
+             EXPECT_EQ(t.app->m_bPlaceNumbers, 0);
+             EXPECT_EQ(IsButtonChecked(429), 0);
+             EXPECT_EQ(t.app->m_picture.backgroundStale, 1);
+             EXPECT_TRUE(t.view->m_bFullPaint);
+         }},
+        {"Delete Path touches only the current path", 32, CommandEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             t.app->m_nPathSlot = 1;
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_paths[1].segmentCount, 0);
+             EXPECT_EQ(t.app->m_numbers[1][0].placed, 0);
+             EXPECT_EQ(t.app->m_paths[0].segmentCount, 1);
+             EXPECT_EQ(t.app->m_numbers[0][0].placed, 1);
+             EXPECT_EQ(t.app->m_nItems, 2);
+             EXPECT_FALSE(t.AnythingSelected());
+             EXPECT_EQ(t.app->m_picture.backgroundStale, 1);
+         }},
+        {"Delete Selected removes the selection and disables itself", 33, CommandEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             t.app->m_items[1].selected = 0;
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nItems, 1);
+             EXPECT_EQ(t.app->m_items[0].x, 1500.0f);
+             EXPECT_EQ(t.Button(33).enabled, 0);
+             EXPECT_TRUE(t.view->m_bFullPaint);
+         }},
+        {"Green Backgr. follows its button", 430, CommandEvent,
+         [](DispatchTest& t) { UncheckButton(430); },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_bGrassBackground, 0);
+             EXPECT_EQ(t.app->m_picture.backgroundStale, 1);
+         }},
+        {"Hide Paths follows its button and clears the selection", 38, CommandEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             SelectButton(38);
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_bHidePaths, 1);
+             EXPECT_FALSE(t.AnythingSelected());
+             EXPECT_EQ(t.Button(33).enabled, 0);
+         }},
+        {"Hide Numbers follows its button", 39, CommandEvent, [](DispatchTest&) { SelectButton(39); },
+         [](DispatchTest& t) { EXPECT_EQ(t.app->m_bHideNumbers, 1); }},
+        {"Hide Distances follows its button", 40, CommandEvent, [](DispatchTest&) { SelectButton(40); },
+         [](DispatchTest& t) { EXPECT_EQ(t.app->m_bHideDistances, 1); }},
+        {"Print ends number placement and clears the selection", 112, CommandEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             t.StartNumberPlacement();
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_bPlaceNumbers, 0);
+             EXPECT_FALSE(t.AnythingSelected());
+             EXPECT_EQ(t.app->m_picture.backgroundStale, 0);
+         }},
+        {"Path Design ends number placement", 407, ToolEvent,
+         [](DispatchTest& t) {
+             t.app->m_nDesignLayer = PathDesign;
+             t.StartNumberPlacement();
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nDesignLayer, PathDesign);
+             EXPECT_EQ(t.app->m_bPlaceNumbers, 0);
+             EXPECT_EQ(IsButtonChecked(429), 0);
+             EXPECT_EQ(t.Button(429).visible, 1);
+             EXPECT_EQ(t.Button(532).visible, 0);
+             EXPECT_TRUE(t.view->m_bFullPaint);
+         }},
+        {"Obstacle Design shows the element buttons and disarms", 4, ToolEvent,
+         [](DispatchTest& t) {
+             t.app->m_nDesignLayer = PathDesign;
+             t.view->m_nPendingKind = 538;
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nDesignLayer, ObstacleDesign);
+             EXPECT_EQ(t.view->m_nPendingKind, -1);
+             EXPECT_EQ(t.Button(532).visible, 1);
+             EXPECT_EQ(t.Button(422).visible, 0);
+         }},
+        {"The number toggle switches placement on", 429, ToolEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             SelectButton(429);
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_bPlaceNumbers, 1);
+             EXPECT_FALSE(t.AnythingSelected());
+             EXPECT_EQ(t.app->m_picture.backgroundStale, 1);
+         }},
+        {"White Dash keeps number placement on", 421, ToolEvent,
+         [](DispatchTest& t) { t.StartNumberPlacement(); },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nPathSlot, 3);
+             EXPECT_EQ(t.app->m_bPlaceNumbers, 1);
+         }},
+        {"Black Solid", 422, ToolEvent, [](DispatchTest& t) { t.app->m_nPathSlot = 3; },
+         [](DispatchTest& t) { EXPECT_EQ(t.app->m_nPathSlot, 0); }},
+        {"White Solid", 420, ToolEvent, [](DispatchTest&) {},
+         [](DispatchTest& t) { EXPECT_EQ(t.app->m_nPathSlot, 1); }},
+        {"Black Dash", 423, ToolEvent, [](DispatchTest&) {},
+         [](DispatchTest& t) { EXPECT_EQ(t.app->m_nPathSlot, 2); }},
+        {"An element button arms only the last kind pressed", 538, ToolEvent,
+         [](DispatchTest&) { Dispatch(532, ToolEvent); },
+         [](DispatchTest& t) { EXPECT_EQ(t.view->m_nPendingKind, 538); }},
+        {"An element identifier in Path Design only clears the selection", 532, ToolEvent,
+         [](DispatchTest& t) {
+             t.FillCourse();
+             t.app->m_nDesignLayer = PathDesign;
+         },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.view->m_nPendingKind, -1);
+             EXPECT_FALSE(t.AnythingSelected());
+         }},
+        {"An unknown side command does nothing", 999, CommandEvent, [](DispatchTest& t) { t.FillCourse(); },
+         [](DispatchTest& t) {
+             EXPECT_TRUE(t.AnythingSelected());
+             EXPECT_FALSE(t.view->m_bFullPaint);
+         }},
+        {"An unknown event does nothing", 31, 5, [](DispatchTest& t) { t.FillCourse(); },
+         [](DispatchTest& t) {
+             EXPECT_EQ(t.app->m_nItems, 2);
+             EXPECT_FALSE(t.view->m_bFullPaint);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeView();
+        c.setup(*this);
+        view->OnDraw();  // settles the full-paint flag of the set-up
+        app->m_picture.backgroundStale = 0;
+        Dispatch(c.commandId, c.event);
+        c.check(*this);
+    }
+}
+
+TEST_F(DispatchTest, HelpWithAMissingGuideSaysSo)
+{
+    MakeView();
+    QTemporaryDir empty;
+    app->m_szProgramFolder = empty.path();
+    Dispatch(114, CommandEvent);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Velmora Users Guide.pdf")));
+}
+
+// Receives the URLs the program hands to the desktop.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+TEST_F(DispatchTest, HelpOpensTheGuideBesideTheProgram)
+{
+    MakeView();
+    QTemporaryDir folder;
+    const QString guide = folder.filePath(QStringLiteral("Velmora Users Guide.pdf"));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    app->m_szProgramFolder = folder.path();
+
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    Dispatch(114, CommandEvent);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(recorder.urls.size(), 1);
+    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(guide));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(view->m_bFullPaint) << "Help changes nothing else";
+}
+
+}  // namespace
+
+#include "DispatchTest.moc"
