@@ -5,6 +5,7 @@
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "editor/Editor.h"
+#include "output/OutputCommands.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -100,26 +101,17 @@ void RunCommand(int commandId)
         EditorClearSelection();
         InvalidateView();
         break;
-    case 34:  // Open
-        EndPlacement();
-        MarkFieldStale();
-        EditorClearSelection();
-        InvalidateView();
+    case 34:  // Open: ends numbering, dialog, read, field stale, clears, redraws
+        OpenDesignCommand();
         break;
-    case 113:  // Save
-        EndPlacement();
-        EditorClearSelection();
-        InvalidateView();
+    case 113:  // Save: ends numbering, dialog, write, clears, redraws
+        SaveDesignCommand();
         break;
-    case 7:  // Eksport
-        EndPlacement();
-        EditorClearSelection();
-        InvalidateView();
+    case 7:  // Eksport: ends numbering, clears, dialog, PDF or picture, redraws
+        ExportCommand();
         break;
-    case 112:  // Print
-        EndPlacement();
-        EditorClearSelection();
-        InvalidateView();
+    case 112:  // Print: ends numbering, clears, prints, redraws
+        PrintCommand();
         break;
     case 114:  // Help
         OpenUsersGuide();

@@ -18,7 +18,7 @@
 #include <memory>
 
 class ViewTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         g_messageHook = [this](const QString& text) { messages.push_back(text); };

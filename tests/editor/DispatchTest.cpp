@@ -14,7 +14,7 @@
 namespace {
 
 class DispatchTest : public ViewTest {
-protected:
+public:
     // A course with two selected jumps and segments and numbers on paths 0 and 1.
     void FillCourse()
     {

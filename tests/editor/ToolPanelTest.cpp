@@ -3,8 +3,11 @@
 #include "tests/app/ViewTestSupport.h"
 
 #include "editor/Editor.h"
+#include "output/FileDialogs.h"
 
+#include <QDialog>
 #include <QImage>
+#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -38,6 +41,25 @@ const std::vector<ExpectedRect> kStandardLayout = {
     {34, 429, 264, 20, 36, 24, PathDesign},     {35, 422, 315, 20, 105, 24, PathDesign},
     {36, 420, 435, 20, 105, 24, PathDesign},    {37, 423, 555, 20, 105, 24, PathDesign},
     {38, 421, 675, 20, 105, 24, PathDesign},
+};
+
+// Notes the title of every modal dialog that opens while it lives and
+// closes the dialog again.
+class ModalWatcher {
+public:
+    ModalWatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                titles.append(dialog->windowTitle());
+                dialog->reject();
+            }
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    QStringList titles;
 };
 
 class ToolPanelTest : public ViewTest {
@@ -187,23 +209,16 @@ TEST_F(ToolPanelTest, SideColumnButtonsClearTheStripAndPathLayerShowsOnlyLayerNa
 TEST_F(ToolPanelTest, OpenHeldAndSlidOntoSaveRunsSave)
 {
     MakeView();
-    // Number placement on: both commands would end it; only "Open" marks the
-    // field stale.
-    app->m_bPlaceNumbers = 1;
-    app->m_panel.buttons[IndexOf(429)].checked = 1;
-    app->m_picture.backgroundStale = 0;
-
+    ModalWatcher dialogs;
     Move(Centre(34).x(), Centre(34).y());
     Press(Centre(34).x(), Centre(34).y());
     EXPECT_EQ(Button(34).checked, 1);
-    EXPECT_EQ(app->m_bPlaceNumbers, 1) << "a push button acts on release";
+    EXPECT_TRUE(dialogs.titles.isEmpty()) << "a push button acts on release";
 
     Move(Centre(113).x(), Centre(113).y());
     EXPECT_EQ(Button(34).checked, 0) << "\"Open\" lets go when the pointer leaves it";
     Release(Centre(113).x(), Centre(113).y());
-    EXPECT_EQ(app->m_bPlaceNumbers, 0) << "\"Save\" ran";
-    EXPECT_EQ(Button(429).checked, 0);
-    EXPECT_EQ(app->m_picture.backgroundStale, 0) << "\"Open\" did not run";
+    EXPECT_EQ(dialogs.titles, QStringList{SaveDialogTitle()}) << "\"Save\" ran, \"Open\" did not";
     EXPECT_EQ(Button(113).checked, 0);
 }
 
@@ -213,8 +228,7 @@ TEST_F(ToolPanelTest, HeldPushButtonLetsGoWhenThePointerLeaves)
     const int index = IndexOf(34);
     int left, top, width, height;
     ButtonRect(index, left, top, width, height);
-    app->m_bPlaceNumbers = 1;
-    app->m_picture.backgroundStale = 0;
+    ModalWatcher dialogs;
 
     Move(left + 50, top + 12);
     Press(left + 50, top + 12);
@@ -229,8 +243,7 @@ TEST_F(ToolPanelTest, HeldPushButtonLetsGoWhenThePointerLeaves)
     EXPECT_NE(WindowPixel(left + 60, top + 1), app->m_pBackgroundBuffer->image.pixel(left + 60, top + 1))
         << "drawn released at once";
     Release(600, 400);
-    EXPECT_EQ(app->m_bPlaceNumbers, 1) << "releasing over the field runs no command";
-    EXPECT_EQ(app->m_picture.backgroundStale, 0);
+    EXPECT_TRUE(dialogs.titles.isEmpty()) << "releasing over the field runs no command";
 }
 
 TEST_F(ToolPanelTest, DisabledDeleteSelectedLightsUpButDoesNothing)
