@@ -119,24 +119,25 @@ TEST_F(ViewLayoutTest, WindowPictureShowsBackgroundLogoPanelAndField)
     EXPECT_EQ(image.pixel(0, 400), qRgb(70, 90, 125));
     // Beside the field at the right: the gradient, never black.
     EXPECT_NE(image.pixel(1150, 400), qRgb(0, 0, 0));
-    // The panel face of "Setup" is drawn from the blue button strip.
-    const QRgb face = image.pixel(110, 75 + 12);
-    EXPECT_GT(qBlue(face), qRed(face));
-    // The logo is drawn at (25, 5): its area differs from the plain background
-    // of a window without it.
-    int logoPixels = 0;
-    for (int y = 5; y < 55; ++y)
-        for (int x = 25; x < 75; ++x)
-            if (image.pixel(x, y) != image.pixel(5, y))
-                ++logoPixels;
-    EXPECT_GT(logoPixels, 100);
-    // Version text in light yellow right of the logo.
-    int versionPixels = 0;
-    for (int y = 25; y < 45; ++y)
-        for (int x = 85; x < 140; ++x)
-            if (qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) > 200 && qBlue(image.pixel(x, y)) < 180)
-                ++versionPixels;
-    EXPECT_GT(versionPixels, 5);
+    // The panel face of "Setup" (not pressed, not hovered) takes the colours
+    // of the button strip row by row.
+    ASSERT_NE(app->m_bank.m_pButtonStrip, nullptr);
+    for (int row : {3, 12, 21})
+        EXPECT_EQ(image.pixel(110, 75 + row), app->m_bank.m_pButtonStrip->image.pixel(0, row)) << "row " << row;
+    // Logo and version text: the window differs there from the same
+    // background rebuilt without them.
+    PaintWindowBackground();
+    const QImage& plain = app->m_pBackgroundBuffer->image;
+    const auto differing = [&](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += image.pixel(x, y) != plain.pixel(x, y);
+        return count;
+    };
+    EXPECT_GT(differing(25, 5, 75, 55), 500) << "logo at (25, 5)";
+    EXPECT_EQ(differing(0, 0, 25, 55), 0) << "nothing left of the logo";
+    EXPECT_GT(differing(85, 25, 130, 42), 20) << "version text at (85, 25)";
     // The field shows the grass (green dominates).
     const QRgb grass = image.pixel(150 + 466, 55 + 350);
     EXPECT_GT(qGreen(grass), qRed(grass));
@@ -157,7 +158,7 @@ TEST_F(ViewLayoutTest, PicturesOfBothLayersAtTwoSizes)
         Dispatch(407, ToolEvent);
         SelectButton(407);
         view->OnDraw();
-        Move(534, 32);
+        Move(Centre(423).x(), Centre(423).y());
         EXPECT_EQ(Button(423).hovered, 1);
         app->m_pWindowBuffer->image.save(ArtifactPath(QStringLiteral("view-path-") + suffix));
     }

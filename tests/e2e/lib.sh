@@ -76,11 +76,11 @@ e2e_start_x() {
   done
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_WM_PID=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     wmctrl -m >/dev/null 2>&1 && break
     sleep 0.1
   done
-  wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start"
+  wmctrl -m >/dev/null 2>&1 || { cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log" >&2; e2e_fail "openbox did not start"; }
   e2e_log "X server on $DISPLAY with openbox"
 }
 
