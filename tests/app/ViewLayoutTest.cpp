@@ -138,10 +138,16 @@ TEST_F(ViewLayoutTest, WindowPictureShowsBackgroundLogoPanelAndField)
     EXPECT_GT(differing(25, 5, 75, 55), 500) << "logo at (25, 5)";
     EXPECT_EQ(differing(0, 0, 25, 55), 0) << "nothing left of the logo";
     EXPECT_GT(differing(85, 25, 130, 42), 20) << "version text at (85, 25)";
-    // The field shows the grass (green dominates).
-    const QRgb grass = image.pixel(150 + 466, 55 + 350);
-    EXPECT_GT(qGreen(grass), qRed(grass));
-    EXPECT_GT(qGreen(grass), qBlue(grass));
+    // The field shows the grass: green dominates a patch between grid lines.
+    long red = 0, green = 0, blue = 0;
+    for (int y = 100; y < 120; ++y)
+        for (int x = 180; x < 200; ++x) {
+            red += qRed(image.pixel(x, y));
+            green += qGreen(image.pixel(x, y));
+            blue += qBlue(image.pixel(x, y));
+        }
+    EXPECT_GT(green, red);
+    EXPECT_GT(green, blue);
 }
 
 TEST_F(ViewLayoutTest, PicturesOfBothLayersAtTwoSizes)
