@@ -6,6 +6,7 @@
 #include "app/VelmoraView.h"
 #include "editor/Editor.h"
 #include "output/OutputCommands.h"
+#include "settings/DlgSetup.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -44,10 +45,13 @@ void OpenUsersGuide()
 void RunCommand(int commandId)
 {
     switch (commandId) {
-    case 30:  // Setup
+    case 30: {  // Setup: whatever the dialog returns, the field is drawn anew
+        CDlgSetup dialog(theApp->m_pView);
+        dialog.exec();
         MarkFieldStale();
         InvalidateView();
         break;
+    }
     case 430:  // Green Backgr.
         theApp->m_bGrassBackground = IsButtonChecked(430);
         MarkFieldStale();

@@ -8,6 +8,8 @@
 #include "editor/ToolPanel.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -16,6 +18,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Notes the title of every modal dialog that opens while it lives and
+// closes the dialog again.
+class ModalWatcher {
+public:
+    ModalWatcher()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                titles.append(dialog->windowTitle());
+                dialog->reject();
+            }
+        });
+        timer.start(5);
+    }
+    QTimer timer;
+    QStringList titles;
+};
 
 class ViewTest : public ::testing::Test {
 public:

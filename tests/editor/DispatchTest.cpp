@@ -215,6 +215,18 @@ TEST_F(DispatchTest, CommandsAndTheirEffects)
     }
 }
 
+TEST_F(DispatchTest, SetupCancelledStillRedrawsTheFieldFromScratch)
+{
+    MakeView();
+    app->m_picture.backgroundStale = 0;
+    ModalWatcher dialogs;  // closes the dialog as Cancel would
+    Dispatch(30, CommandEvent);
+    EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Course Setup")});
+    EXPECT_EQ(app->m_course.length, 4000);
+    EXPECT_EQ(app->m_picture.backgroundStale, 1);
+    EXPECT_TRUE(view->m_bFullPaint);
+}
+
 TEST_F(DispatchTest, HelpWithAMissingGuideSaysSo)
 {
     MakeView();

@@ -5,9 +5,7 @@
 #include "editor/Editor.h"
 #include "output/FileDialogs.h"
 
-#include <QDialog>
 #include <QImage>
-#include <QTimer>
 
 #include <cstring>
 #include <vector>
@@ -41,25 +39,6 @@ const std::vector<ExpectedRect> kStandardLayout = {
     {34, 429, 264, 20, 36, 24, PathDesign},     {35, 422, 315, 20, 105, 24, PathDesign},
     {36, 420, 435, 20, 105, 24, PathDesign},    {37, 423, 555, 20, 105, 24, PathDesign},
     {38, 421, 675, 20, 105, 24, PathDesign},
-};
-
-// Notes the title of every modal dialog that opens while it lives and
-// closes the dialog again.
-class ModalWatcher {
-public:
-    ModalWatcher()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog && dialog->isVisible()) {
-                titles.append(dialog->windowTitle());
-                dialog->reject();
-            }
-        });
-        timer.start(5);
-    }
-    QTimer timer;
-    QStringList titles;
 };
 
 class ToolPanelTest : public ViewTest {
