@@ -36,7 +36,14 @@ E2E_ARTIFACTS="$(dirname "$E2E_PROGRAM")/artifacts/e2e"
 mkdir -p "$E2E_ARTIFACTS"
 
 e2e_log() { echo "e2e: $*" >&2; }
-e2e_fail() { echo "e2e FAILED: $*" >&2; exit 1; }
+e2e_fail() {
+  echo "e2e FAILED: $*" >&2
+  if [ -s "$E2E_TMP/program.log" ]; then
+    echo "--- program output:" >&2
+    cat "$E2E_TMP/program.log" >&2
+  fi
+  exit 1
+}
 
 e2e_stop_pid() {
   local pid=$1
@@ -61,26 +68,29 @@ trap e2e_cleanup EXIT
 # Starts Xvfb on a display it picks itself, then openbox.
 e2e_start_x() {
   local fdfile="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
     3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!
-  for _ in $(seq 1 100); do
+  # A loaded machine can take many seconds to bring a server up.
+  for _ in $(seq 1 600); do
     [ -s "$fdfile" ] && break
+    kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
-  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  [ -s "$fdfile" ] || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
   export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done
+  xdpyinfo >/dev/null 2>&1 || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "X server $DISPLAY does not answer"; }
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_WM_PID=$!
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     wmctrl -m >/dev/null 2>&1 && break
     sleep 0.1
   done
-  wmctrl -m >/dev/null 2>&1 || { cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log" >&2; e2e_fail "openbox did not start"; }
+  wmctrl -m >/dev/null 2>&1 || { cat "$E2E_TMP/openbox.log" "$E2E_TMP/xvfb.log" >&2; e2e_fail "openbox did not start on $DISPLAY"; }
   e2e_log "X server on $DISPLAY with openbox"
 }
 
