@@ -13,8 +13,11 @@ CMainFrame::CMainFrame()
     CVelmoraApp& app = *theApp;
     setWindowTitle(app.m_szProductName);
     setMinimumSize(980, 720);
+    // Left and top place the outer corner of the window with its title bar,
+    // width and height are those of the area inside.
     const WindowPlacement& wp = app.m_windowPlacement;
-    setGeometry(wp.left, wp.top, wp.width, wp.height);
+    resize(wp.width, wp.height);
+    move(wp.left, wp.top);
     m_pViewWidget = new CVelmoraView(this);
     setCentralWidget(m_pViewWidget);
     m_pViewWidget->setFocus();
@@ -22,7 +25,8 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
-    StorePlacement();
+    if (!m_bPlacementStored)
+        StorePlacement();
     if (theApp && theApp->m_pFrame == this)
         theApp->m_pFrame = nullptr;
 }
@@ -33,12 +37,14 @@ void CMainFrame::StorePlacement()
         return;
     WindowPlacement& wp = theApp->m_windowPlacement;
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    wp.left = normal.left();
-    wp.top = normal.top();
+    const QPoint decoration = geometry().topLeft() - frameGeometry().topLeft();
+    wp.left = normal.left() - decoration.x();
+    wp.top = normal.top() - decoration.y();
     wp.width = normal.width();
     wp.height = normal.height();
     const Qt::WindowStates state = windowState();
     wp.maximized = (state & Qt::WindowMaximized) && !(state & Qt::WindowMinimized) ? 1 : 0;
+    m_bPlacementStored = true;
 }
 
 void CMainFrame::OnSizeChanged()

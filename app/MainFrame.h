@@ -16,8 +16,8 @@ public:
 
     CVelmoraView* View() const { return m_pViewWidget; }
 
-    // Records the normal position and size and the maximised state in
-    // theApp->m_windowPlacement.
+    // Records the normal position (outer corner) and size (inside area) and
+    // the maximised state in theApp->m_windowPlacement.
     void StorePlacement();
     // A size change after start-up: the maximised flag follows the window,
     // and the background and the panel layout are marked for the next paint.
@@ -30,6 +30,7 @@ protected:
 
 private:
     CVelmoraView* m_pViewWidget = nullptr;
+    bool m_bPlacementStored = false;
 };
 
 // Writes the working copy (<documents>/Korvath/Current.vmq) unless Ctrl is

@@ -137,6 +137,14 @@ void CVelmoraView::OnDraw()
             InitPanel();
         }
         DrawPanel();
+        // The name of the pointed button stays in the strip above the field.
+        if (m_nHoverButton != 0 && app.m_panel.pointed != kNoButton) {
+            const int hover = m_nHoverButton;
+            int left, top, width, height;
+            ButtonRect(app.m_panel.pointed, left, top, width, height);
+            m_nHoverButton = 0;
+            ShowHoverLabel(hover, left);
+        }
         DrawCoursePicture(app.m_picture, false);
         CopyRegion(app.m_pCourseSurface, app.m_pWindowBuffer, l.fieldLeft, l.fieldTop, l.fieldWidth, l.fieldHeight,
                    0, 0);

@@ -3,6 +3,7 @@
 #include "tests/app/ViewTestSupport.h"
 
 #include "app/MainFrame.h"
+#include "model/DesignFile.h"
 
 #include <QImage>
 
@@ -155,6 +156,8 @@ TEST_F(ViewLayoutTest, PicturesOfBothLayersAtTwoSizes)
     for (const QSize size : {QSize(1170, 770), QSize(1900, 1000)}) {
         TearDown();
         SetUp();
+        const QString trial = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/trial.vmx");
+        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(trial).toStdString(), app->m_textDefaults.font));
         MakeView(size.width(), size.height());
         const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
         // Point at the "Tunnel" button so the hover name shows.

@@ -130,6 +130,14 @@ e2e_pixel() {
     sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n1
 }
 
+# True when a rectangle of a screenshot (window coordinates) holds a colour.
+e2e_area_has_colour() {
+  local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6 wx wy _w _h
+  read -r wx wy _w _h < <(e2e_window_geometry)
+  convert "$file" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 -unique-colors txt:- |
+    grep -q "($colour)"
+}
+
 # Pointer actions in window coordinates.
 e2e_move() { xdotool mousemove --window "$E2E_WINDOW" "$1" "$2"; e2e_wait_idle 0.3; }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; e2e_wait_idle; }

@@ -14,3 +14,6 @@ after=$(e2e_screenshot path-design.png)
 e2e_expect_eq "\"White Dash\" face in Path Design" "$(e2e_pixel "$after" 776 43)" "$face"
 e2e_expect_ne "element buttons gone" "$(e2e_pixel "$after" 545 43)" "$face"
 e2e_expect_eq "\"Setup\" unchanged" "$(e2e_pixel "$after" 120 98)" "$face"
+# The name of the pointed button stays above the field in yellow.
+e2e_area_has_colour "$after" 150 0 200 20 "255,255,0" || e2e_fail "no \"Path Design\" name above the field"
+e2e_log "ok: hover name shown"

@@ -158,6 +158,13 @@ TEST_F(ToolPanelTest, HoverNamesArePlacedOverTheirButtons)
     EXPECT_GE(first, 150);
     EXPECT_LE(first, 153);  // "Obstacle Design" starts at the field's left edge
 
+    // A full paint keeps the name of the pointed button.
+    view->InvalidateView();
+    view->OnDraw();
+    YellowExtent(first, last);
+    EXPECT_GE(first, 150);
+    EXPECT_LE(first, 153);
+
     // Off the panel the strip is cleared again.
     Move(600, 400);
     EXPECT_EQ(view->m_nHoverButton, 0);
