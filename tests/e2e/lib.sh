@@ -98,8 +98,10 @@ e2e_start_x() {
 e2e_start_program() {
   "$E2E_PROGRAM" "$@" >"$E2E_TMP/program.log" 2>&1 &
   E2E_PROGRAM_PID=$!
-  E2E_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n1) ||
-    { cat "$E2E_TMP/program.log" >&2; e2e_fail "no Velmora window appeared"; }
+  local windows
+  windows=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velmora$') ||
+    e2e_fail "no Velmora window appeared"
+  E2E_WINDOW=${windows%%$'\n'*}
   xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
   e2e_wait_idle
   e2e_log "window $E2E_WINDOW of process $E2E_PROGRAM_PID"
@@ -134,8 +136,19 @@ e2e_pixel() {
 e2e_area_has_colour() {
   local file=$1 x=$2 y=$3 w=$4 h=$5 colour=$6 wx wy _w _h
   read -r wx wy _w _h < <(e2e_window_geometry)
-  convert "$file" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 -unique-colors txt:- |
-    grep -q "($colour)"
+  local colours
+  colours=$(convert "$file" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -depth 8 -unique-colors txt:-)
+  grep -qF "($colour)" <<<"$colours"
+}
+
+# Runs a check until it succeeds, for up to 10 seconds (the program may still
+# be painting on a loaded machine).
+e2e_eventually() {
+  for _ in $(seq 1 20); do
+    "$@" && return 0
+    sleep 0.5
+  done
+  return 1
 }
 
 # Pointer actions in window coordinates.

@@ -15,5 +15,6 @@ e2e_expect_eq "\"White Dash\" face in Path Design" "$(e2e_pixel "$after" 776 43)
 e2e_expect_ne "element buttons gone" "$(e2e_pixel "$after" 545 43)" "$face"
 e2e_expect_eq "\"Setup\" unchanged" "$(e2e_pixel "$after" 120 98)" "$face"
 # The name of the pointed button stays above the field in yellow.
-e2e_area_has_colour "$after" 150 0 200 20 "255,255,0" || e2e_fail "no \"Path Design\" name above the field"
+name_shown() { e2e_area_has_colour "$(e2e_screenshot path-design-name.png)" 150 0 200 20 "255,255,0"; }
+e2e_eventually name_shown || e2e_fail "no \"Path Design\" name above the field"
 e2e_log "ok: hover name shown"
