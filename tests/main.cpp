@@ -1,6 +1,7 @@
 // Test runner: one QApplication on the offscreen platform (unless a display
-// platform is asked for), Qt's test locations for documents, and a fresh
-// settings folder for each run.
+// platform is asked for), a home folder of its own for each run (documents,
+// working copy and pictures never touch the user's or another run's), and a
+// fresh settings folder.
 #include <QApplication>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +18,16 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // ctest runs tests in parallel processes; each gets its own home.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        setenv("HOME", home.path().toLocal8Bit().constData(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CACHE_HOME");
+        unsetenv("XDG_DOCUMENTS_DIR");
+        unsetenv("XDG_PICTURES_DIR");
+    }
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     InitVelmoraResources();
