@@ -1,8 +1,6 @@
-// Stand-ins for two window and editor functions the course picture calls,
-// until the tool panel and the editor are linked in: their own definitions
-// replace these. Remove this file once both are part of the program.
+// Stand-in for the editor's path length readout, which the course picture
+// calls after measuring the current path, until the editor's own definition
+// is linked in and replaces it. Remove this file then.
 #include "editor/Editor.h"
-#include "editor/ToolPanel.h"
 
-__attribute__((weak)) void EnableButton(int, bool) {}
 __attribute__((weak)) void ShowPathLength() {}
