@@ -42,14 +42,15 @@ inline void ChooseFileType(QFileDialog* dialog, int index)
         QTest::keyClick(combo, Qt::Key_Up);
 }
 
-// Types a file name and presses Enter.
+// Enters a file name and presses Enter.
 inline void TypeNameAndEnter(QFileDialog* dialog, const QString& name)
 {
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!edit)
         return;
-    edit->clear();
-    QTest::keyClicks(edit, name);
+    // The name is put in as a whole: typed key by key, the dialog's
+    // completer would offer names of files already in the folder.
+    edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 

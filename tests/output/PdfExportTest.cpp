@@ -1,0 +1,290 @@
+// The PDF page, checked with poppler's tools as a reader's viewer sees it.
+#include "output/PdfExport.h"
+#include "render/CoursePicture.h"
+#include "tests/output/OutputFixture.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace {
+
+struct Word {
+    QString text;
+    double x;         // left edge, PDF units from the left
+    double baseline;  // PDF units from the top
+};
+
+struct ListedImage {
+    int width = 0, height = 0;
+    QString colour;
+    int components = 0, bits = 0;
+    int xPpi = 0, yPpi = 0;
+};
+
+class PdfExportTest : public OutputFixture {
+protected:
+    QString Export(const QString& name = QStringLiteral("plan.pdf"))
+    {
+        const QString path = InFolder(name);
+        EXPECT_TRUE(ExportPdf(path));
+        return path;
+    }
+
+    // Every word with its left edge and baseline. Times-Roman at size 32
+    // reaches 0.217 of the size below its baseline.
+    static std::vector<Word> Words(const QString& pdf)
+    {
+        const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        std::vector<Word> words;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                             m.captured(1).toDouble(), m.captured(4).toDouble() - 0.217 * 32});
+        }
+        return words;
+    }
+
+    // The words of one line, left to right, starting at x.
+    static QString TextAt(const std::vector<Word>& words, double x, double baseline)
+    {
+        QStringList line;
+        for (const Word& w : words) {
+            if (std::abs(w.baseline - baseline) < 1.0 && w.x >= x - 1.0 && w.x < x + 240)
+                line << w.text;
+        }
+        return line.join(QLatin1Char(' '));
+    }
+
+    static std::vector<ListedImage> Images(const QString& pdf)
+    {
+        const QStringList lines =
+            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+        std::vector<ListedImage> images;
+        for (int i = 2; i < lines.size(); ++i) {
+            const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (f.size() < 14)
+                continue;
+            ListedImage image;
+            image.width = f[3].toInt();
+            image.height = f[4].toInt();
+            image.colour = f[5];
+            image.components = f[6].toInt();
+            image.bits = f[7].toInt();
+            image.xPpi = f[12].toInt();
+            image.yPpi = f[13].toInt();
+            images.push_back(image);
+        }
+        return images;
+    }
+
+    // The page rendered at 72 dpi: one pixel per PDF unit. A copy goes to
+    // build/artifacts for people to look at.
+    QImage Render(const QString& pdf, const char* artifact = nullptr)
+    {
+        const QString prefix = InFolder(QStringLiteral("page"));
+        Run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+             prefix});
+        QImage page(prefix + QStringLiteral(".png"));
+        QFile::remove(prefix + QStringLiteral(".png"));
+        if (artifact && QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts")))
+            page.save(QStringLiteral(VELMORA_BINARY_DIR "/artifacts/") + QLatin1String(artifact));
+        return page;
+    }
+
+    // Moves the fixture's paths into the given slotList, in order.
+    void PathsInSlots(std::initializer_list<int> slotList)
+    {
+        std::vector<CoursePath> drawn;
+        for (const CoursePath& path : app.m_paths)
+            if (path.segmentCount > 0)
+                drawn.push_back(path);
+        ASSERT_GE(drawn.size(), 1u);
+        for (CoursePath& path : app.m_paths)
+            path.segmentCount = 0;
+        size_t next = 0;
+        for (int slot : slotList) {
+            app.m_paths[slot] = drawn[next++ % drawn.size()];
+            for (int s = 0; s < app.m_paths[slot].segmentCount; ++s)
+                app.m_paths[slot].segments[s].slot = slot;
+        }
+    }
+};
+
+bool IsWhite(QRgb pixel)
+{
+    return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
+}
+
+TEST_F(PdfExportTest, OnePageWithTheTextLinesAtTheirPlaces)
+{
+    SetCourseTexts("\xC5sa Cup", "J\xFCrgen M\xF8ller");  // cp1252: Å, ü, ø
+    const QString pdf = Export();
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+1200 x 1600 pts"))))
+        << info.toStdString();
+
+    const std::vector<Word> words = Words(pdf);
+    struct Line {
+        double x, fromTop;
+        QString text;
+    };
+    const Line lines[] = {
+        {100, 132, QStringLiteral("Velmora. www.velmora.example")},
+        {100, 292, QStringLiteral("Course Name:")},
+        {350, 292, QStringLiteral("\u00C5sa Cup")},
+        {100, 322, QStringLiteral("Course Designer:")},
+        {350, 322, QStringLiteral("J\u00FCrgen M\u00F8ller")},
+        {100, 352, QStringLiteral("Course Size:")},
+        {350, 352, QStringLiteral("40 x 30 m")},
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text.toStdString());
+        EXPECT_EQ(TextAt(words, line.x, line.fromTop), line.text);
+    }
+    // Nothing else: no path lines without paths.
+    EXPECT_EQ(words.size(), 16u);
+
+    const std::vector<ListedImage> images = Images(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].width, 1000);
+    EXPECT_EQ(images[0].height, 750);
+    EXPECT_EQ(images[0].colour, QStringLiteral("rgb"));
+    EXPECT_EQ(images[0].components, 3);
+    EXPECT_EQ(images[0].bits, 8);
+    EXPECT_EQ(images[0].xPpi, 72);  // drawn 1000 x 750 units
+    EXPECT_EQ(images[0].yPpi, 72);
+}
+
+TEST_F(PdfExportTest, SizeLineInFeet)
+{
+    app.m_course.feet = 1;
+    const QString pdf = Export();
+    EXPECT_EQ(TextAt(Words(pdf), 350, 352), QStringLiteral("40 x 30 f"));
+}
+
+TEST_F(PdfExportTest, PathLinesForDrawnPathsInSlotOrder)
+{
+    LoadFixture("trial.vmx");
+    struct Case {
+        std::initializer_list<int> slotList;
+        std::vector<QString> labels;  // by line
+    };
+    const Case cases[] = {
+        {{0, 3}, {QStringLiteral("Black Path:"), QStringLiteral("White Dash Path:")}},
+        {{3, 2, 1, 0},
+         {QStringLiteral("Black Path:"), QStringLiteral("White Path:"), QStringLiteral("Black Dash:"),
+          QStringLiteral("White Dash Path:")}},
+        {{1}, {QStringLiteral("White Path:")}},
+    };
+    for (const Case& c : cases) {
+        PathsInSlots(c.slotList);
+        const QString pdf = Export();
+        const std::vector<Word> words = Words(pdf);
+        int units[kPathCount];
+        MeasurePathUnits(units);
+        int d = 380;
+        for (const QString& label : c.labels) {
+            SCOPED_TRACE(label.toStdString());
+            EXPECT_EQ(TextAt(words, 100, d + 32), label);
+            const QString value = TextAt(words, 350, d + 32);
+            EXPECT_TRUE(value.contains(QRegularExpression(QStringLiteral("^[1-9]\\d* m$")))) << value.toStdString();
+            d += 30;
+        }
+        EXPECT_EQ(TextAt(words, 100, d + 32), QString());  // no further line
+        // The picture's top edge lies d + 60 below the top of the page.
+        const QImage page = Render(pdf);
+        EXPECT_TRUE(IsWhite(page.pixel(600, d + 60 - 4)));
+        EXPECT_FALSE(IsWhite(page.pixel(600, d + 60 + 4)));
+    }
+}
+
+TEST_F(PdfExportTest, RenderedPictureShowsTheCourse)
+{
+    LoadFixture("trial.vmx");
+    const QString pdf = Export();
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    int top = 380 + 60;
+    for (int n : units)
+        top += n ? 30 : 0;
+
+    // 4000 x 3000 at 1000 units wide: the course surface is the picture itself.
+    const QImage course = app.m_pCourseSurface->image;
+    ASSERT_EQ(course.size(), QSize(1000, 750));
+    const QImage page = Render(pdf, "pdf-trial.png");
+    ASSERT_EQ(page.size(), QSize(1200, 1600));
+    int compared = 0;
+    for (int y = 3; y < 740; y += 51)
+        for (int x = 3; x < 1000; x += 61) {
+            EXPECT_LE(ColourDistance(page.pixel(100 + x, top + y), course.pixel(x, y)), 16)
+                << "at " << x << ", " << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 200);
+    // White page around the picture.
+    EXPECT_TRUE(IsWhite(page.pixel(95, top + 300)));
+    EXPECT_TRUE(IsWhite(page.pixel(1105, top + 300)));
+    EXPECT_TRUE(IsWhite(page.pixel(600, top + 755)));
+}
+
+// 2000 x 3000: 533 x 800 pixels scaled up to 1000 x 1500, then drawn smaller
+// to end 100 units above the page's bottom: 1060 high, 706.7 wide.
+TEST_F(PdfExportTest, TallCourseIsScaledUpThenShrunkToFitThePage)
+{
+    app.m_course.length = 2000;
+    app.m_course.width = 3000;
+    const QString pdf = Export();
+    ASSERT_EQ(app.m_pCourseSurface->width, 533);
+    ASSERT_EQ(app.m_pCourseSurface->height, 800);
+
+    const std::vector<ListedImage> images = Images(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].width, 1000);
+    EXPECT_EQ(images[0].height, 1500);
+    EXPECT_EQ(images[0].xPpi, 102);  // 72 x 1500 / 1060, the same both ways
+    EXPECT_EQ(images[0].yPpi, 102);
+
+    const QImage page = Render(pdf, "pdf-tall-course.png");
+    EXPECT_TRUE(IsWhite(page.pixel(400, 436)));
+    EXPECT_FALSE(IsWhite(page.pixel(400, 444)));   // top edge at 440
+    EXPECT_FALSE(IsWhite(page.pixel(400, 1496)));  // bottom edge at 1500
+    EXPECT_TRUE(IsWhite(page.pixel(400, 1504)));
+    EXPECT_FALSE(IsWhite(page.pixel(104, 800)));   // left edge at 100
+    EXPECT_TRUE(IsWhite(page.pixel(96, 800)));
+    EXPECT_FALSE(IsWhite(page.pixel(802, 800)));   // right edge at 806.7
+    EXPECT_TRUE(IsWhite(page.pixel(811, 800)));
+}
+
+TEST_F(PdfExportTest, UnwritablePathShowsOneMessageAndLeavesNoFile)
+{
+    const QString path = UnwritablePath(QStringLiteral("plan.pdf"));
+    const QStringList before = FolderEntries();
+    EXPECT_FALSE(ExportPdf(path));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Unable to create the PDF file")});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(FolderEntries(), before);
+    EXPECT_EQ(app.m_pdf.document, nullptr);
+}
+
+TEST_F(PdfExportTest, ReplacesAnExistingFileAndLeavesNothingElse)
+{
+    const QString path = InFolder(QStringLiteral("plan.pdf"));
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("earlier");
+    existing.close();
+    Export();
+    EXPECT_EQ(FileStart(path, 5), QByteArray("%PDF-"));
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("plan.pdf")});
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
+}
+
+}  // namespace

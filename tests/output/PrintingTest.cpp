@@ -1,0 +1,200 @@
+// Printing on the default printer. Without a CUPS server there is no printer
+// and the command says so; with the test CUPS server of
+// tests/e2e/test_print_cups.sh (which sets VELMORA_PRINT_OUTPUT to the folder
+// its cups-pdf queue writes to) a real page is printed and checked.
+#include "output/OutputCommands.h"
+#include "output/Printing.h"
+#include "render/CoursePicture.h"
+#include "tests/output/OutputFixture.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+class PrintingTest : public OutputFixture {};
+
+TEST_F(PrintingTest, NoDefaultPrinterShowsNoPrinterDeviceAndPrintsNothing)
+{
+    if (qEnvironmentVariableIsEmpty("VELMORA_PRINT_OUTPUT"))  // make sure no real server answers
+        qputenv("CUPS_SERVER", (folder.path() + QStringLiteral("/no-cups.sock")).toLocal8Bit());
+    else if (!qEnvironmentVariableIsSet("VELMORA_NO_PRINTER"))
+        GTEST_SKIP() << "the test CUPS server has a default printer in this run";
+
+    app.m_bPlaceNumbers = 1;
+    app.m_fScale = 0.2f;
+    EXPECT_EQ(OpenDefaultPrinter(), nullptr);
+    PrintCommand();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("No Printer Device")});
+    EXPECT_EQ(app.m_bPlaceNumbers, 0);
+    EXPECT_EQ(app.m_fScale, 0.2f);
+    EXPECT_EQ(app.m_pCourseSurface->width, 800);
+    EXPECT_EQ(app.m_bPrinting, 0);
+}
+
+class CupsPrintTest : public OutputFixture {
+protected:
+    void SetUp() override
+    {
+        output = qEnvironmentVariable("VELMORA_PRINT_OUTPUT");
+        if (output.isEmpty() || qEnvironmentVariableIsSet("VELMORA_NO_PRINTER"))
+            GTEST_SKIP() << "needs the test CUPS server (ctest -L print)";
+        OutputFixture::SetUp();
+    }
+
+    QStringList PdfFiles() const
+    {
+        return QDir(output).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+
+    // Waits for the queue to deliver a new PDF (the job passes through
+    // ghostscript, which takes a few seconds).
+    QString WaitForNewPdf(const QStringList& before)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            for (const QString& name : PdfFiles()) {
+                const QString path = output + QLatin1Char('/') + name;
+                if (!before.contains(name) && QProcess::execute(QStringLiteral("pdfinfo"), {path}) == 0)
+                    return path;  // complete: poppler reads it
+            }
+            QThread::msleep(100);
+            QCoreApplication::processEvents();
+        }
+        return QString();
+    }
+
+    QString output;
+};
+
+// Average colour of a block of an image.
+QRgb BlockAverage(const QImage& image, const QRect& block)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    return n ? qRgb(int(r / n), int(g / n), int(b / n)) : 0;
+}
+
+bool HasDarkPixel(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+bool AllWhite(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 235)
+                return false;
+    return true;
+}
+
+TEST_F(CupsPrintTest, PrintsHeadingTextsAndCoursePictureOnOnePage)
+{
+    LoadFixture("trial.vmx");
+    SetCourseTexts("Club Trial", "Test Designer");
+    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
+    ASSERT_NE(printer, nullptr);
+    const QRect paper = printer->pageLayout().fullRectPixels(600);
+    const QRect printable = printer->pageLayout().paintRectPixels(600);
+    const int pageWidth = app.m_bank.m_nPageWidth;
+    const int pageHeight = app.m_bank.m_nPageHeight;
+    EXPECT_EQ(pageWidth, printable.width());
+    EXPECT_EQ(pageHeight, printable.height());
+    printer.reset();
+
+    const QStringList before = PdfFiles();
+    app.m_fScale = 0.2f;
+    PrintCommand();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(app.m_fScale, 0.2f);
+    EXPECT_EQ(app.m_pCourseSurface->width, 800);
+    EXPECT_EQ(app.m_bPrinting, 0);
+    EXPECT_EQ(app.m_printFont.lfHeight, -96);
+
+    const QString pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no page arrived in " << output.toStdString();
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+\\(?Velmora\\)?\\n")))) << info.toStdString();
+
+    // Render at 100 dpi: one pixel is 6 x 6 printer pixels.
+    const QString prefix = InFolder(QStringLiteral("printed"));
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    if (QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts")))
+        page.save(QStringLiteral(VELMORA_BINARY_DIR "/artifacts/printed-page.png"));
+    EXPECT_NEAR(page.width(), paper.width() / 6, 2);
+    const QPoint origin = printable.topLeft() - paper.topLeft();
+    auto onPage = [&](int x, int y, int w, int h) {
+        return QRect((origin.x() + x) / 6, (origin.y() + y) / 6, w / 6, h / 6);
+    };
+
+    // Text where the lines belong, white between them.
+    EXPECT_TRUE(HasDarkPixel(page, onPage(100, 100, 1500, 100)));   // heading
+    EXPECT_TRUE(AllWhite(page, onPage(100, 260, 3000, 200)));       // gap below the heading
+    EXPECT_TRUE(HasDarkPixel(page, onPage(100, 500, 800, 100)));    // "Course Name:"
+    EXPECT_TRUE(HasDarkPixel(page, onPage(1000, 500, 800, 100)));   // the name
+    EXPECT_TRUE(HasDarkPixel(page, onPage(1000, 700, 800, 100)));   // "40 x 30 m"
+
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    int y = 900;
+    for (int n : units)
+        if (n) {
+            EXPECT_TRUE(HasDarkPixel(page, onPage(100, y, 800, 100)));
+            y += 100;
+        }
+    const int top = y + 100;
+
+    // The course picture at the print scale, compared block by block.
+    const float a = static_cast<float>(pageWidth - 200) / 4000.0f;
+    const float b = static_cast<float>(pageHeight - 1000) / 3000.0f;
+    float scale = SmallerScale(a, b);
+    if (static_cast<int>(3000 * scale) > pageHeight - top)
+        scale = static_cast<float>(pageHeight - top) / 3000.0f;
+    app.m_fScale = scale;
+    app.m_bPrinting = 1;
+    FitCourseSurface(static_cast<int>(4000 * scale), static_cast<int>(3000 * scale));
+    DrawCoursePicture(app.m_picture, false);
+    app.m_bPrinting = 0;
+    const QImage course = app.m_pCourseSurface->image;
+    EXPECT_LE(top + course.height(), pageHeight);
+
+    EXPECT_TRUE(AllWhite(page, onPage(100, top - 60, course.width(), 36)));  // above the picture
+    int compared = 0;
+    for (int cy = 120; cy + 120 < course.height(); cy += 397)
+        for (int cx = 120; cx + 120 < course.width(); cx += 431) {
+            const QRect block = onPage(100 + cx, top + cy, 120, 120);
+            const QImage scaledDown = course.copy(cx, cy, 120, 120).scaled(block.size(), Qt::IgnoreAspectRatio,
+                                                                          Qt::SmoothTransformation);
+            EXPECT_LE(ColourDistance(BlockAverage(page, block), BlockAverage(scaledDown, scaledDown.rect())), 40)
+                << "at " << cx << ", " << cy;
+            ++compared;
+        }
+    EXPECT_GT(compared, 20);
+
+    QFile::remove(prefix + QStringLiteral(".png"));
+    QFile::remove(pdf);
+}
+
+}  // namespace
