@@ -45,3 +45,12 @@ void FitCourseSurface(int width, int height)
     EditorClearSelection();
     theApp->m_picture.backgroundStale = 1;
 }
+
+void FreeBackgroundLayer()
+{
+    CoursePicture& picture = theApp->m_picture;
+    if (picture.backgroundLayer)
+        DestroySmoothSurface(picture.backgroundLayer);
+    picture.backgroundLayer = nullptr;
+    picture.backgroundStale = 1;
+}

@@ -25,6 +25,11 @@ void MeasurePathUnits(int wholeUnits[kPathCount]);
 // clears the selection and marks the field background stale.
 void FitCourseSurface(int width, int height);
 
+// Frees the cached field background after an output drew the course at
+// its own size: the next picture on the screen has to rebuild it anyway,
+// and a page-sized layer is a lot of memory to hold on to.
+void FreeBackgroundLayer();
+
 // Scale of an output picture: the smaller of a and b, b when they are equal.
 inline float SmallerScale(float a, float b)
 {

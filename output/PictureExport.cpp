@@ -27,6 +27,7 @@ bool ExportPicture(const QString& path)
                          static_cast<int>(static_cast<float>(width) * app.m_fScale));
         DrawCoursePicture(app.m_picture, false);
         written = SavePicture(app.m_pCourseSurface, path);
+        FreeBackgroundLayer();
     }
 
     FitCourseSurface(app.m_layout.fieldWidth, app.m_layout.fieldHeight);

@@ -70,29 +70,35 @@ void PrintCourse()
     const CourseSettings& course = app.m_course;
     const bool feet = course.feet != 0;
 
-    int units[kPathCount];
-    MeasurePathUnits(units);
-    int pathLines = 0;
-    for (int n : units)
-        pathLines += n != 0;
-    const int pictureTop = 900 + 100 * pathLines + 100;
-
+    // The picture is drawn first: drawing places the path ends on their
+    // obstacles, and the lengths are measured from there.
+    int units[kPathCount] = {};
+    int pictureTop = 0;
+    auto drawAndMeasure = [&](float scale) {
+        app.m_fScale = scale;
+        app.m_bPrinting = 1;
+        FitCourseSurface(static_cast<int>(static_cast<float>(length) * scale),
+                         static_cast<int>(static_cast<float>(width) * scale));
+        DrawCoursePicture(app.m_picture, false);
+        app.m_bPrinting = 0;
+        MeasurePathUnits(units);
+        int pathLines = 0;
+        for (int n : units)
+            pathLines += n != 0;
+        pictureTop = 900 + 100 * pathLines + 100;
+    };
     if (length > 0 && width > 0) {
         const float a = static_cast<float>(pageWidth - 200) / static_cast<float>(length);
         const float b = static_cast<float>(pageHeight - 1000) / static_cast<float>(width);
-        float scale = SmallerScale(a, b);
+        drawAndMeasure(SmallerScale(a, b));
         // A picture that would run past the bottom of the printable area is
-        // drawn smaller, to end at that bottom.
-        if (static_cast<int>(static_cast<float>(width) * scale) > pageHeight - pictureTop)
-            scale = static_cast<float>(pageHeight - pictureTop) / static_cast<float>(width);
-        if (scale > 0) {
-            app.m_fScale = scale;
-            app.m_bPrinting = 1;
-            FitCourseSurface(static_cast<int>(static_cast<float>(length) * scale),
-                             static_cast<int>(static_cast<float>(width) * scale));
-            DrawCoursePicture(app.m_picture, false);
-            app.m_bPrinting = 0;
-        }
+        // drawn again smaller, to end at that bottom.
+        const int room = pageHeight - pictureTop;
+        if (app.m_pCourseSurface->height > room && room > 0)
+            drawAndMeasure(static_cast<float>(room) / static_cast<float>(width));
+        FreeBackgroundLayer();
+    } else {
+        MeasurePathUnits(units);
     }
 
     app.m_printFont.lfHeight = -kPrintTextHeight;
@@ -117,7 +123,7 @@ void PrintCourse()
     }
 
     const SmoothSurface* surface = app.m_pCourseSurface;
-    if (surface && !surface->image.isNull() && pictureTop < pageHeight)
+    if (length > 0 && width > 0 && surface && !surface->image.isNull())
         painter.drawImage(QPoint(100, y + 100), surface->image);
 
     painter.end();  // ends the page and the job

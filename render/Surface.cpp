@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -112,7 +113,7 @@ SurfaceType* CreateSurface(int width, int height)
     QImage image(width, height, QImage::Format_RGB32);
     if (!image.isNull()) {
         image.fill(QColor(0, 0, 0));  // a fresh surface is black
-        s->image = image;
+        s->image = std::move(image);   // no second reference: bits() must not copy the pixels
         s->bits = s->image.bits();
         s->stride = int(s->image.bytesPerLine());
     }

@@ -68,7 +68,12 @@ VELMORA_PRINT_OUTPUT="$output" VELMORA_NO_PRINTER=1 "$tests" --gtest_filter='Pri
 echo "== cups-pdf queue as the default printer"
 lpadmin -p VelmoraTestPDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
 lpadmin -d VelmoraTestPDF
-VELMORA_PRINT_OUTPUT="$output" "$tests" --gtest_filter='CupsPrintTest.*' || {
+VELMORA_PRINT_OUTPUT="$output" "$tests" --gtest_filter='CupsPrintTest.*:-*Fullest*' || {
   tail -20 "$work/log/error_log" >&2 2>/dev/null || true
   exit 1
 }
+
+echo "== the fullest course, with the peak memory of the printing process"
+VELMORA_PRINT_OUTPUT="$output" /usr/bin/time -v -o "$work/time.txt" \
+  "$tests" --gtest_filter='CupsPrintTest.PrintsTheFullestCourse'
+grep 'Maximum resident set size' "$work/time.txt"

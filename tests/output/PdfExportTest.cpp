@@ -120,6 +120,30 @@ bool IsWhite(QRgb pixel)
     return qRed(pixel) > 245 && qGreen(pixel) > 245 && qBlue(pixel) > 245;
 }
 
+bool AllWhite(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!IsWhite(image.pixel(x, y)))
+                return false;
+    return true;
+}
+
+// Average colour of a block.
+QRgb BlockAverage(const QImage& image, const QRect& block)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
 TEST_F(PdfExportTest, OnePageWithTheTextLinesAtTheirPlaces)
 {
     SetCourseTexts("\xC5sa Cup", "J\xFCrgen M\xF8ller");  // cp1252: Å, ü, ø
@@ -201,8 +225,8 @@ TEST_F(PdfExportTest, PathLinesForDrawnPathsInSlotOrder)
         EXPECT_EQ(TextAt(words, 100, d + 32), QString());  // no further line
         // The picture's top edge lies d + 60 below the top of the page.
         const QImage page = Render(pdf);
-        EXPECT_TRUE(IsWhite(page.pixel(600, d + 60 - 4)));
-        EXPECT_FALSE(IsWhite(page.pixel(600, d + 60 + 4)));
+        EXPECT_TRUE(AllWhite(page, QRect(100, d + 60 - 12, 1000, 11)));
+        EXPECT_FALSE(AllWhite(page, QRect(100, d + 60, 1000, 3)));
     }
 }
 
@@ -216,23 +240,34 @@ TEST_F(PdfExportTest, RenderedPictureShowsTheCourse)
     for (int n : units)
         top += n ? 30 : 0;
 
-    // 4000 x 3000 at 1000 units wide: the course surface is the picture itself.
+    // 4000 x 3000 at 1000 units wide: the course surface is the picture
+    // itself. Blocks of 10 x 10 pixels are compared by their average colour,
+    // which the viewer's smoothing of single pixels hardly changes.
     const QImage course = app.m_pCourseSurface->image;
     ASSERT_EQ(course.size(), QSize(1000, 750));
     const QImage page = Render(pdf, "pdf-trial.png");
     ASSERT_EQ(page.size(), QSize(1200, 1600));
-    int compared = 0;
-    for (int y = 3; y < 740; y += 51)
-        for (int x = 3; x < 1000; x += 61) {
-            EXPECT_LE(ColourDistance(page.pixel(100 + x, top + y), course.pixel(x, y)), 16)
-                << "at " << x << ", " << y;
+    int compared = 0, coloured = 0;
+    for (int y = 0; y + 10 <= 750; y += 10)
+        for (int x = 0; x + 10 <= 1000; x += 10) {
+            const QRgb expected = BlockAverage(course, QRect(x, y, 10, 10));
+            int distance = 255;  // the viewer may place the image a pixel off
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    distance = std::min(distance, ColourDistance(BlockAverage(page, QRect(100 + x + dx, top + y + dy,
+                                                                                          10, 10)),
+                                                                 expected));
+            EXPECT_LE(distance, 12) << "block at " << x << ", " << y;
             ++compared;
+            coloured += qRed(expected) != qBlue(expected);
         }
-    EXPECT_GT(compared, 200);
+    EXPECT_EQ(compared, 7500);
+    EXPECT_GT(coloured, 50);  // red and blue in the right places, not swapped
     // White page around the picture.
-    EXPECT_TRUE(IsWhite(page.pixel(95, top + 300)));
-    EXPECT_TRUE(IsWhite(page.pixel(1105, top + 300)));
-    EXPECT_TRUE(IsWhite(page.pixel(600, top + 755)));
+    EXPECT_TRUE(AllWhite(page, QRect(0, top - 30, 1200, 25)));
+    EXPECT_TRUE(AllWhite(page, QRect(0, top, 95, 750)));
+    EXPECT_TRUE(AllWhite(page, QRect(1105, top, 95, 750)));
+    EXPECT_TRUE(AllWhite(page, QRect(0, top + 755, 1200, 1600 - top - 755)));
 }
 
 // 2000 x 3000: 533 x 800 pixels scaled up to 1000 x 1500, then drawn smaller
@@ -252,15 +287,17 @@ TEST_F(PdfExportTest, TallCourseIsScaledUpThenShrunkToFitThePage)
     EXPECT_EQ(images[0].xPpi, 102);  // 72 x 1500 / 1060, the same both ways
     EXPECT_EQ(images[0].yPpi, 102);
 
+    // The picture covers 100 <= x < 806.7, 440 <= y < 1500: white around it,
+    // the picture's frame along its inner edges.
     const QImage page = Render(pdf, "pdf-tall-course.png");
-    EXPECT_TRUE(IsWhite(page.pixel(400, 436)));
-    EXPECT_FALSE(IsWhite(page.pixel(400, 444)));   // top edge at 440
-    EXPECT_FALSE(IsWhite(page.pixel(400, 1496)));  // bottom edge at 1500
-    EXPECT_TRUE(IsWhite(page.pixel(400, 1504)));
-    EXPECT_FALSE(IsWhite(page.pixel(104, 800)));   // left edge at 100
-    EXPECT_TRUE(IsWhite(page.pixel(96, 800)));
-    EXPECT_FALSE(IsWhite(page.pixel(802, 800)));   // right edge at 806.7
-    EXPECT_TRUE(IsWhite(page.pixel(811, 800)));
+    EXPECT_TRUE(AllWhite(page, QRect(100, 420, 707, 18)));
+    EXPECT_FALSE(AllWhite(page, QRect(100, 440, 707, 3)));
+    EXPECT_FALSE(AllWhite(page, QRect(100, 1497, 707, 3)));
+    EXPECT_TRUE(AllWhite(page, QRect(100, 1502, 707, 98)));
+    EXPECT_TRUE(AllWhite(page, QRect(0, 440, 98, 1060)));
+    EXPECT_FALSE(AllWhite(page, QRect(100, 440, 3, 1060)));
+    EXPECT_FALSE(AllWhite(page, QRect(803, 440, 3, 1060)));
+    EXPECT_TRUE(AllWhite(page, QRect(809, 440, 391, 1060)));
 }
 
 TEST_F(PdfExportTest, UnwritablePathShowsOneMessageAndLeavesNoFile)

@@ -198,3 +198,21 @@ TEST_F(CupsPrintTest, PrintsHeadingTextsAndCoursePictureOnOnePage)
 }
 
 }  // namespace
+
+namespace {
+
+// The fullest course prints as one page too (tests/e2e/test_print_cups.sh
+// reports the peak memory of this run).
+TEST_F(CupsPrintTest, PrintsTheFullestCourse)
+{
+    LoadFixture("limits.vmx");
+    const QStringList before = PdfFiles();
+    PrintCommand();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const QString pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no page arrived in " << output.toStdString();
+    EXPECT_TRUE(Run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QFile::remove(pdf);
+}
+
+}  // namespace
