@@ -81,8 +81,10 @@ TEST_F(PictureExportTest, WritesTwentyFourBitFilesShowingTheCourse)
         EXPECT_EQ(reader.format(), QByteArray(c.format == std::string("jpg") ? "jpeg" : c.format));
         const QImage written = reader.read();
         ASSERT_EQ(written.size(), QSize(2000, 1500));
-        if (QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts")))  // for people to look at
-            QFile::copy(path, QStringLiteral(VELMORA_BINARY_DIR "/artifacts/export-trial.") + QLatin1String(c.format));
+        const QString artifact = QStringLiteral(VELMORA_BINARY_DIR "/artifacts/export-trial.") + QLatin1String(c.format);
+        if (QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts")) &&
+            (!QFile::exists(artifact) || QFile::remove(artifact)))  // for people to look at
+            QFile::copy(path, artifact);
         for (const QPoint& p : samples)
             EXPECT_LE(ColourDistance(written.pixel(p), reference.pixel(p)), c.tolerance)
                 << "at " << p.x() << ", " << p.y();
