@@ -201,6 +201,54 @@ TEST_F(CupsPrintTest, PrintsHeadingTextsAndCoursePictureOnOnePage)
 
 namespace {
 
+// A course much longer across than along would run past the bottom of the
+// printable area at the width-limited scale: it is printed smaller, ending
+// at that bottom, and so also narrower.
+TEST_F(CupsPrintTest, TallCourseIsShrunkToEndAtTheBottomOfThePrintableArea)
+{
+    LoadFixture("trial.vmx");
+    app.m_course.length = 2000;
+    app.m_course.width = 3000;
+    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
+    ASSERT_NE(printer, nullptr);
+    const QRect paper = printer->pageLayout().fullRectPixels(600);
+    const QRect printable = printer->pageLayout().paintRectPixels(600);
+    printer.reset();
+    const int pageWidth = printable.width(), pageHeight = printable.height();
+
+    const QStringList before = PdfFiles();
+    PrintCommand();
+    const QString pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.isEmpty());
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    int top = 1000;
+    for (int n : units)
+        top += n ? 100 : 0;
+    const float fitted = SmallerScale(static_cast<float>(pageWidth - 200) / 2000.0f,
+                                      static_cast<float>(pageHeight - 1000) / 3000.0f);
+    ASSERT_GT(static_cast<int>(3000 * fitted), pageHeight - top) << "the course must be too tall for this page";
+    const float shrunk = static_cast<float>(pageHeight - top) / 3000.0f;
+    const int right = 100 + static_cast<int>(2000 * shrunk);
+    const int bottom = top + static_cast<int>(3000 * shrunk);
+    EXPECT_LE(bottom, pageHeight);
+
+    const QString prefix = InFolder(QStringLiteral("tall"));
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin = printable.topLeft() - paper.topLeft();
+    auto onPage = [&](int x, int y, int w, int h) {
+        return QRect((origin.x() + x) / 6, (origin.y() + y) / 6, std::max(1, w / 6), std::max(1, h / 6));
+    };
+    EXPECT_TRUE(HasDarkPixel(page, onPage(right - 24, top + 600, 12, bottom - top - 1200)));  // frame, right side
+    EXPECT_TRUE(AllWhite(page, onPage(right + 30, top, 600, bottom - top)));  // nothing right of it
+    EXPECT_TRUE(HasDarkPixel(page, onPage(600, bottom - 24, 1200, 12)));      // frame, bottom side
+    QFile::remove(prefix + QStringLiteral(".png"));
+    QFile::remove(pdf);
+}
+
 // The fullest course prints as one page too (tests/e2e/test_print_cups.sh
 // reports the peak memory of this run).
 TEST_F(CupsPrintTest, PrintsTheFullestCourse)
