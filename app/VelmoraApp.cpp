@@ -2,6 +2,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VelmoraView.h"
+#include "output/OutputCommands.h"
 #include "render/Primitives.h"
 #include "settings/AppPreferences.h"
 #include "model/DesignFile.h"
@@ -133,7 +134,7 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
     // the working copy. A design named on the command line replaces it.
     m_pFrame = new CMainFrame();
     if (!designPath.isEmpty())
-        ReadDesign(*this, QFile::encodeName(designPath).toStdString(), m_textDefaults.font);
+        OpenDesignFile(designPath);
     m_bWindowShown = 1;
     if (m_windowPlacement.maximized)
         m_pFrame->showMaximized();

@@ -6,6 +6,7 @@
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,7 +69,20 @@ CVelmoraView::CVelmoraView(QWidget* parent) : QWidget(parent)
     app.m_bPrinting = 0;
     app.m_pView = this;
     FillPanel(app.m_panel);
-    ReadDesign(app, QFile::encodeName(app.WorkingCopyPath()).toStdString(), app.m_textDefaults.font);
+    ReadWorkingCopy(app);
+}
+
+void ReadWorkingCopy(CVelmoraApp& app)
+{
+    const QString path = app.WorkingCopyPath();
+    if (ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font) || !QFile::exists(path))
+        return;
+    // A working copy that cannot be read is moved aside rather than left to be
+    // overwritten at the next close: whatever it still holds stays on disk.
+    const QString aside =
+        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::remove(aside);
+    QFile::rename(path, aside);
 }
 
 CVelmoraView::~CVelmoraView()

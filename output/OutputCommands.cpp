@@ -31,16 +31,21 @@ QString Shown(const QString& path)
 
 }  // namespace
 
+bool OpenDesignFile(const QString& path)
+{
+    if (ReadDesign(*theApp, LocalPath(path), theApp->m_textDefaults.font))
+        return true;
+    ShowWarning(QStringLiteral("The file \"%1\" could not be opened: it is not a Velmora design, "
+                               "it comes from a version too old to read, or it is damaged.")
+                    .arg(Shown(path)));
+    return false;
+}
+
 void OpenDesignCommand()
 {
     EndNumberPlacementIfOn();
-    if (ChooseOpenPath()) {
-        const QString path = theApp->m_bank.m_szOpenPath;
-        if (!ReadDesign(*theApp, LocalPath(path), theApp->m_textDefaults.font))
-            ShowWarning(QStringLiteral("The file \"%1\" could not be opened: it is not a Velmora design, "
-                                       "it comes from a version too old to read, or it is damaged.")
-                            .arg(Shown(path)));
-    }
+    if (ChooseOpenPath())
+        OpenDesignFile(theApp->m_bank.m_szOpenPath);
     theApp->m_picture.backgroundStale = 1;
     EditorClearSelection();
     InvalidateView();

@@ -3,6 +3,12 @@
 // selection and redraws the view as the command needs.
 #pragma once
 
+class QString;
+
+// Reads a design file into the model; when it cannot, says so in a message box
+// naming the file and leaves the course as it was.
+bool OpenDesignFile(const QString& path);
+
 // "Open" (command 34): reads the chosen design file.
 void OpenDesignCommand();
 // "Save" (command 113): writes the design under the chosen name.

@@ -6,7 +6,9 @@
 #include "app/MainFrame.h"
 #include "model/DesignFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -77,6 +79,16 @@ TEST_F(WorkingCopyTest, DamagedWorkingCopyStartsWithTheDefaults)
         EXPECT_EQ(app->m_course.length, 4000);
         EXPECT_EQ(app->m_course.width, 3000);
         EXPECT_EQ(app->m_course.grid, 500);
+        // The damaged file is kept aside, so closing cannot destroy it.
+        EXPECT_FALSE(QFile::exists(app->WorkingCopyPath()));
+        const QStringList aside =
+            QDir(app->m_szDocumentsFolder).entryList({QStringLiteral("Current.vmq.unreadable-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(app->m_szDocumentsFolder + "/" + aside.first());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), f.bytes);
+        kept.close();
+        kept.remove();
     }
 }
 
@@ -105,6 +117,60 @@ TEST_F(WorkingCopyTest, ExitFreesTheSurfacesAfterTheWindow)
     EXPECT_EQ(app->m_pWindowBuffer, nullptr);
     EXPECT_EQ(app->m_pBackgroundBuffer, nullptr);
     EXPECT_EQ(app->m_pCourseSurface, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CommandLineDesignTest : public ViewTest {
+protected:
+    // A run started as "velmora <path>": the named design replaces the working copy.
+    void StartWithDesign(const QString& path)
+    {
+        app.reset();
+        app = std::make_unique<CVelmoraApp>();
+        ASSERT_TRUE(app->InitInstance(true, path));
+    }
+    void TearDown() override
+    {
+        if (app && app->m_pFrame)
+            delete app->m_pFrame;
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(CommandLineDesignTest, NamedDesignIsOpenedInPlaceOfTheWorkingCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_GE(AppendItem(*app, KindWallJump, 700, 800, app->m_textDefaults), 0);
+    app->m_course.grid = 200;
+    const QString plan = dir.filePath("plan.vmx");
+    ASSERT_EQ(WriteDesign(*app, QFile::encodeName(plan).toStdString()), 1);
+
+    StartWithDesign(plan);
+    EXPECT_EQ(app->m_nItems, 1);
+    EXPECT_EQ(app->m_items[0].kind, KindWallJump);
+    EXPECT_EQ(app->m_course.grid, 200);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CommandLineDesignTest, UnreadableNamedFileSaysSoAndKeepsTheWorkingCopy)
+{
+    QTemporaryDir dir;
+    ASSERT_GE(AppendItem(*app, KindTable, 300, 300, app->m_textDefaults), 0);
+    ASSERT_EQ(WriteDesign(*app, QFile::encodeName(app->WorkingCopyPath()).toStdString()), 1);
+    const QString notes = dir.filePath("notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("shopping list");
+    file.close();
+
+    StartWithDesign(notes);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains("notes.txt")) << messages.first().toStdString();
+    EXPECT_EQ(app->m_nItems, 1) << "the working copy stays shown";
+    EXPECT_EQ(app->m_items[0].kind, KindTable);
 }
 
 }  // namespace
