@@ -11,13 +11,13 @@
 // stores the pointer, places an armed element, runs the drag step or the hit
 // test; returns the CursorId to show.
 int ViewPointerMove(int clientX, int clientY);
-// Left press / release / right press / right release over the view, after the
-// panel declined them. ctrl: the Ctrl key was held.
+// Left press / release over the view, after the panel declined them; right
+// press / release. ctrl: the Ctrl key was held.
 void ViewLeftDown(bool ctrl);
 void ViewLeftUp();
 void ViewRightDown();
 void ViewRightUp();
-// The Delete key.
+// The Delete key: deletes the selection and invalidates the view.
 void ViewDeleteKey();
 
 int EditorPointerMove();
@@ -31,6 +31,13 @@ void EditTextItem(CourseItem& item);
 // model operations; used by the commands too.
 void EditorClearSelection();
 void EditorDeleteSelection();
+
+// A path segment that is being drawn is given up, as a right click does.
+// The commands that change the current path or empty it call this.
+void AbandonSegmentInProgress();
+// The course was emptied or replaced (New Design, Open): an open segment is
+// given up and the editor lets go of the elements it was holding.
+void EditorCourseReplaced();
 
 // Number placement.
 void EndNumberPlacement();

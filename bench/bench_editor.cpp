@@ -1,0 +1,116 @@
+// The editor's two steps per pointer move, at a 1170 x 770 client area:
+// hovering (hit pass, path measurement, readout) and dragging one element
+// (move, course picture, copy of the field into the window buffer).
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "editor/Editor.h"
+#include "model/DesignFile.h"
+#include "render/CoursePicture.h"
+#include "render/Surface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The application with a design loaded and the screen surfaces of a view of
+// 1170 x 770 pixels, without a window.
+std::unique_ptr<CVelmoraApp> LoadApp(const char* fixture, int layer)
+{
+    auto app = std::make_unique<CVelmoraApp>();
+    app->InitInstance(false);
+    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/data/" + fixture;
+    if (!ReadDesign(*app, path, app->m_textDefaults.font))
+        return nullptr;
+    app->m_nDesignLayer = layer;
+    ComputeViewLayout(1170, 770);
+    const ViewLayout& l = app->m_layout;
+    app->m_pWindowBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
+    app->m_pBackgroundBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
+    app->m_pCourseSurface = CreateSmoothSurface(l.fieldWidth, l.fieldHeight);
+    PaintWindowBackground();
+    CopySurface(app->m_pWindowBuffer, app->m_pBackgroundBuffer);
+    app->m_picture.backgroundStale = 1;
+    DrawCoursePicture(app->m_picture, false);
+    return app;
+}
+
+void FreeSurfaces(CVelmoraApp& app)
+{
+    DestroyDibSurface(app.m_pWindowBuffer);
+    DestroyDibSurface(app.m_pBackgroundBuffer);
+    DestroySmoothSurface(app.m_pCourseSurface);
+    app.m_pWindowBuffer = nullptr;
+    app.m_pBackgroundBuffer = nullptr;
+    app.m_pCourseSurface = nullptr;
+}
+
+// Hover: the pointer visits the centre of every element and points between
+// them, as a user's pointer crosses the course.
+void HoverStep(benchmark::State& state, const char* fixture, int layer)
+{
+    auto app = LoadApp(fixture, layer);
+    if (!app) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    const ViewLayout& l = app->m_layout;
+    std::vector<QPoint> points;
+    for (int i = 0; i < app->m_nItems; ++i) {
+        const CourseItem& e = app->m_items[i];
+        points.emplace_back(l.fieldLeft + static_cast<int>(e.x * app->m_fScale),
+                            l.fieldTop + static_cast<int>(e.y * app->m_fScale));
+    }
+    for (int k = 0; k < 40; ++k)
+        points.emplace_back(l.fieldLeft + (k * 97) % l.fieldWidth, l.fieldTop + (k * 61) % l.fieldHeight);
+    size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = points[next];
+        next = (next + 1) % points.size();
+        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
+    }
+    FreeSurfaces(*app);
+}
+
+// Drag: the first obstacle is pressed and moved back and forth by a few
+// pixels at each step.
+void DragStep(benchmark::State& state, const char* fixture)
+{
+    auto app = LoadApp(fixture, ObstacleDesign);
+    if (!app || app->m_nItems == 0) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    CoursePicture& p = app->m_picture;
+    CourseItem& e = app->m_items[0];
+    const ViewLayout& l = app->m_layout;
+    const int x0 = l.fieldLeft + static_cast<int>(e.x * app->m_fScale);
+    const int y0 = l.fieldTop + static_cast<int>(e.y * app->m_fScale);
+    ViewPointerMove(x0, y0);
+    e.selected = 1;
+    p.hitElement = &e;
+    p.hitMode = HitBody;
+    p.lastX = app->m_fPointerCourseX;
+    p.lastY = app->m_fPointerCourseY;
+    p.dragging = 1;
+    p.buttonDown = 1;
+    int step = 0;
+    for (auto _ : state) {
+        const int d = (step++ % 8) - 4;
+        benchmark::DoNotOptimize(ViewPointerMove(x0 + d, y0 + d / 2));
+    }
+    p.dragging = 0;
+    FreeSurfaces(*app);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HoverStep, trial_paths, "trial.vmx", PathDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Unit(benchmark::kMicrosecond);
