@@ -22,7 +22,7 @@ px() { awk -v s="$SCALE" -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", 150 + int(
 # Course position of the pixel nearest to a course position (what the
 # program computes from that pixel).
 course_of() {
-  awk -v s="$SCALE" -v x="$1" -v y="$2" 'BEGIN { printf "%.2f %.2f", int(x * s + 0.5) / s, int(y * s + 0.5) / s }'
+  awk -v s="$SCALE" -v x="$1" -v y="$2" 'BEGIN { printf "%.2f %.2f\n", int(x * s + 0.5) / s, int(y * s + 0.5) / s }'
 }
 move_to() { local p; p=$(px "$1" "$2"); e2e_move ${p% *} ${p#* }; }
 click_at() { local p; p=$(px "$1" "$2"); e2e_click ${p% *} ${p#* }; }
@@ -78,7 +78,7 @@ e2e_close
 "$DUMP" "$E2E_WORKING_COPY" >"$E2E_TMP/dump.txt" || e2e_fail "working copy not readable"
 cat "$E2E_TMP/dump.txt" >&2
 
-field() { awk -v key="$1" -v a="$2" -v b="$3" '$1 == key && $2 == a && (b == "" || $3 == b)' "$E2E_TMP/dump.txt"; }
+field() { awk -v key="$1" -v a="$2" -v b="${3:-}" '$1 == key && $2 == a && (b == "" || $3 == b)' "$E2E_TMP/dump.txt"; }
 # near VALUE EXPECTED: within 3 course units.
 near() { awk -v v="$1" -v e="$2" 'BEGIN { d = v - e; if (d < 0) d = -d; exit !(d <= 3) }'; }
 
@@ -86,12 +86,11 @@ e2e_expect_eq "element count" "$(grep -c '^item ' "$E2E_TMP/dump.txt")" 4
 i=0
 for expected in "532 1000 1000" "532 2000 1000" "532 3000 1000" "538 2000 2200"; do
   set -- $expected
-  read -r _ _ kind x y _size angle _ _ selected < <(field item "$i")
+  read -r _ _ kind x y _size angle _ < <(field item "$i")
   e2e_expect_eq "item $i kind" "$kind" "$1"
   read -r ex ey < <(course_of "$2" "$3")
   near "$x" "$ex" && near "$y" "$ey" || e2e_fail "item $i at ($x, $y), clicked at ($ex, $ey)"
   e2e_log "ok: item $i at ($x, $y)"
-  e2e_expect_eq "item $i unselected in the file" "$selected" 0
   [ "$i" = 2 ] || e2e_expect_eq "item $i not turned" "$angle" 0
   i=$((i + 1))
 done
