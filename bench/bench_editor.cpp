@@ -108,9 +108,9 @@ void DragStep(benchmark::State& state, const char* fixture)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(HoverStep, trial_paths, "trial.vmx", PathDesign)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, trial_paths, "trial.vmx", PathDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
