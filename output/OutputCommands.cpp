@@ -44,8 +44,8 @@ bool OpenDesignFile(const QString& path)
 void OpenDesignCommand()
 {
     EndNumberPlacementIfOn();
-    if (ChooseOpenPath())
-        OpenDesignFile(theApp->m_bank.m_szOpenPath);
+    if (ChooseOpenPath() && OpenDesignFile(theApp->m_bank.m_szOpenPath))
+        EditorCourseReplaced();
     theApp->m_picture.backgroundStale = 1;
     EditorClearSelection();
     InvalidateView();

@@ -18,6 +18,19 @@ void DrawNumberMarker(CoursePicture& picture, int index, int slot, bool hitTest)
     if (px <= 0 && py <= 0)
         return;
 
+    // The hit test only needs the box; what a hit pass would draw is never
+    // shown, since every display draws the picture anew.
+    if (hitTest) {
+        if (slot >= 2 && index < 9)
+            px += 1;
+        if (app.m_fPointerX > px && app.m_fPointerX < px + 20 && app.m_fPointerY > py && app.m_fPointerY < py + 18) {
+            picture.hitMode = HitNumber;
+            picture.numIndex = index;
+            picture.numPath = slot;
+        }
+        return;
+    }
+
     SmoothSurface* s = app.m_pCourseSurface;
     const int W = s ? s->width : app.m_layout.fieldWidth;
     const int F = app.m_layout.fieldWidth;
@@ -42,11 +55,4 @@ void DrawNumberMarker(CoursePicture& picture, int index, int slot, bool hitTest)
     const QString text = QString::number(index + 1);
     const int tw = MeasureLabel(s, text, true, fs);
     DrawLabel(s, px + (bw - tw) / 2, py + 1, text, figure, true, fs);
-
-    if (hitTest && app.m_fPointerX > px && app.m_fPointerX < px + 20 && app.m_fPointerY > py &&
-        app.m_fPointerY < py + 18) {
-        picture.hitMode = HitNumber;
-        picture.numIndex = index;
-        picture.numPath = slot;
-    }
 }

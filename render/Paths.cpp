@@ -327,6 +327,13 @@ void DrawSegment(int slot, CoursePicture& picture, int index)
     for (int m = 1; m < picture.polylineCount; ++m) {
         const PolyPoint& a = picture.polyline[m - 1];
         const PolyPoint& b = picture.polyline[m];
+        // The raster points of a piece lie within its end points' box, give
+        // or take a course unit and the rounding to pixels: a pointer
+        // farther away than the 4-pixel reach cannot hit it.
+        const float reach = 6 + 2 * scale;
+        if (app.m_fPointerX < std::min(a.x, b.x) * scale - reach || app.m_fPointerX > std::max(a.x, b.x) * scale + reach ||
+            app.m_fPointerY < std::min(a.y, b.y) * scale - reach || app.m_fPointerY > std::max(a.y, b.y) * scale + reach)
+            continue;
         RasteriseLine(app.m_points, a.x, a.y, b.x, b.y);
         for (int k = 0; k < app.m_points.count; ++k) {
             const float px = static_cast<float>(RoundPixel(app.m_points.items[k].x * scale));

@@ -3,7 +3,12 @@
 #include "render/CoursePicture.h"
 #include "render/Primitives.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QRect>
+#include <QSize>
+
+#include <cstring>
 
 namespace {
 
@@ -17,9 +22,22 @@ void TextBoxSize(const CourseItem& item, int& w, int& h)
         h = 30;
         return;
     }
-    const QRect box = DrawFontText(0x000000, theApp->m_pCourseSurface, false, 0, 0, item.text, item.font);
-    w = box.width() + 15;
-    h = box.height() + 15;
+    // Measuring lays the text out anew, and the hit test asks at every
+    // pointer move: keep the sizes of the texts seen lately.
+    static QHash<QByteArray, QSize> measured;
+    const SmoothSurface* s = theApp->m_pCourseSurface;
+    QByteArray key(reinterpret_cast<const char*>(&item.font), sizeof item.font);
+    key.append(s && s->bits ? '1' : '0');
+    key.append(item.text, static_cast<int>(strnlen(item.text, sizeof item.text)));
+    auto found = measured.constFind(key);
+    if (found == measured.constEnd()) {
+        if (measured.size() >= 256)
+            measured.clear();
+        const QRect box = DrawFontText(0x000000, theApp->m_pCourseSurface, false, 0, 0, item.text, item.font);
+        found = measured.insert(key, box.size());
+    }
+    w = found->width() + 15;
+    h = found->height() + 15;
 }
 
 }  // namespace
@@ -31,15 +49,20 @@ void DrawTextItem(CourseItem& item, CoursePicture& picture)
     const int px = static_cast<int>(item.x * app.m_fScale);
     const int py = static_cast<int>(item.y * app.m_fScale);
     int w = 0, h = 0;
-    TextBoxSize(item, w, h);
 
-    if (picture.hitPass && app.m_nDesignLayer == ObstacleDesign && picture.hitMode == HitNone) {
+    // The hit pass draws nothing here: only the first body under the
+    // pointer in Obstacle Design counts.
+    if (picture.hitPass) {
+        if (app.m_nDesignLayer != ObstacleDesign || picture.hitMode != HitNone)
+            return;
+        TextBoxSize(item, w, h);
         if (app.m_fPointerX > px && app.m_fPointerX < px + w && app.m_fPointerY > py && app.m_fPointerY < py + h) {
             picture.hitMode = HitBody;
             picture.hitElement = &item;
         }
         return;
     }
+    TextBoxSize(item, w, h);
 
     if (item.text[0] == 0) {
         DrawEmptyTextIcon(s, px, py);
