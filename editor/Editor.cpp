@@ -13,6 +13,7 @@
 #include "settings/DlgText.h"
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <cstring>
@@ -191,6 +192,79 @@ void DragStep()
     default:
         break;
     }
+}
+
+// Whether an element takes part in the running drag step.
+bool MovesInDrag(int index)
+{
+    const CoursePicture& p = Picture();
+    const CourseItem* e = &theApp->m_items[index];
+    if (p.hitMode == HitBody)
+        return e == p.hitElement || e->selected;
+    return e == p.hitElement;
+}
+
+// A drag step of these kinds changes few things, and only those are drawn
+// again; others redraw the whole field.
+bool DrawsPartOnly()
+{
+    const CoursePicture& p = Picture();
+    if (p.segInProgress)
+        return false;
+    switch (p.hitMode) {
+    case HitBody:
+    case HitTurn:
+    case HitBendStart:
+    case HitBendEnd:
+    case HitSize:
+        return IndexOfItem(p.hitElement) >= 0;
+    case HitBendPoint:
+        return p.hitSegment != nullptr;
+    case HitNumber:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The part of the course surface that the running drag step can change:
+// the elements it moves with the segments anchored to them, the bend point's
+// segment or the number marker.
+QRect DragArea()
+{
+    CoursePicture& p = Picture();
+    QRect area;
+    if (p.hitMode == HitNumber)
+        return MarkerDrawBounds(p.numPath, p.numIndex);
+    if (p.hitMode == HitBendPoint)
+        return SegmentDrawBounds(p, *p.hitSegment);
+    for (int i = 0; i < theApp->m_nItems; ++i) {
+        if (!MovesInDrag(i))
+            continue;
+        area = area.united(ItemDrawBounds(i, p));
+        for (const CoursePath& path : theApp->m_paths)
+            for (int s = 0; s < path.segmentCount && s < kMaxSegments; ++s)
+                if (path.segments[s].fromItem == i || path.segments[s].toItem == i)
+                    area = area.united(SegmentDrawBounds(p, path.segments[s]));
+    }
+    return area;
+}
+
+// One drag step and the drawing it needs.
+void DragAndDraw()
+{
+    CoursePicture& p = Picture();
+    if (!DrawsPartOnly()) {
+        DragStep();
+        RedrawField();
+        return;
+    }
+    const QRect before = DragArea();
+    DragStep();
+    for (int i = 0; i < theApp->m_nItems; ++i)
+        if (MovesInDrag(i))
+            FollowAnchoredEnds(i, p);
+    RedrawCourseArea(p, before.united(DragArea()));
 }
 
 // Places the element kind armed on the panel where the pointer entered the
@@ -497,8 +571,7 @@ int EditorPointerMove()
 {
     CoursePicture& p = Picture();
     if (p.dragging) {
-        DragStep();
-        RedrawField();
+        DragAndDraw();
         return p.cursor;
     }
     if (theApp->m_bPlaceNumbers && ShowNumberPreview())

@@ -6,6 +6,8 @@
 #include "render/Primitives.h"
 #include "render/Surface.h"
 
+#include <QRect>
+
 #include <cstdint>
 
 enum HitMode : int32_t {
@@ -103,10 +105,27 @@ bool FindAnchorPoint(CoursePicture& picture, int anchorId, float x1, float y1, f
 
 // Text items.
 void DrawTextItem(CourseItem& item, CoursePicture& picture);
+// Width and height in pixels of a text item's box.
+void TextItemBoxSize(const CourseItem& item, int& w, int& h);
 
 // The whole picture.
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen);
 void DrawAllItems(bool hitPass, CoursePicture& picture);
+
+// Drawing part of the picture again. The bounds are boxes of course surface
+// pixels that hold everything the drawing of that element, segment or
+// marker can touch.
+QRect ItemDrawBounds(int index, CoursePicture& picture);
+QRect SegmentDrawBounds(CoursePicture& picture, const PathSegment& segment);
+QRect MarkerDrawBounds(int slot, int index);
+// Puts the ends of the segments anchored to an element back on its anchor
+// lines (as drawing the element does) without touching the picture.
+void FollowAnchoredEnds(int index, CoursePicture& picture);
+// Draws the picture again inside `area` only, giving there the pixels
+// DrawCoursePicture gives, measures the current path and copies the area to
+// the screen. Falls back to the whole picture when the cached background is
+// not ready.
+void RedrawCourseArea(CoursePicture& picture, const QRect& area);
 
 // Paths.
 void DrawSegment(int slot, CoursePicture& picture, int index);

@@ -90,6 +90,30 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
     }
 }
 
+// While part of the picture is drawn again: the part, in course surface
+// pixels; what does not reach into it is left out.
+const QRect* g_drawArea = nullptr;
+
+bool Reaches(const QRect& bounds)
+{
+    return !g_drawArea || bounds.intersects(*g_drawArea);
+}
+
+// A surface of the course surface's size that the drawing of part of the
+// picture goes to, so that nothing outside the part is drawn twice.
+SmoothSurface* g_partSurface = nullptr;
+
+SmoothSurface* PartSurface(const SmoothSurface* course)
+{
+    if (g_partSurface && (g_partSurface->width != course->width || g_partSurface->height != course->height)) {
+        DestroySmoothSurface(g_partSurface);
+        g_partSurface = nullptr;
+    }
+    if (!g_partSurface)
+        g_partSurface = CreateSmoothSurface(course->width, course->height);
+    return g_partSurface;
+}
+
 }  // namespace
 
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
@@ -133,11 +157,12 @@ void DrawAllItems(bool hitPass, CoursePicture& picture)
 {
     CVelmoraApp& app = *theApp;
     picture.hitPass = hitPass ? 1 : 0;
+    const QRect* area = hitPass ? nullptr : g_drawArea;
     for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
-        if (app.m_items[i].kind == KindTunnel)
+        if (app.m_items[i].kind == KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
             DrawItem(i, picture);
     for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
-        if (app.m_items[i].kind != KindTunnel)
+        if (app.m_items[i].kind != KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
             DrawItem(i, picture);
 
     const bool pathDesign = app.m_nDesignLayer == PathDesign;
@@ -145,16 +170,82 @@ void DrawAllItems(bool hitPass, CoursePicture& picture)
         const bool current = k == app.m_nPathSlot && pathDesign;
         if (app.m_bHideNumbers == 0 || current)
             for (int j = 0; j < kMaxNumbers; ++j)
-                if (app.m_numbers[k][j].placed == 1)
+                if (app.m_numbers[k][j].placed == 1 && (!area || Reaches(MarkerDrawBounds(k, j))))
                     DrawNumberMarker(picture, j, k, hitPass);
         const CoursePath& path = app.m_paths[k];
         if ((app.m_bHidePaths == 0 || current) && path.segmentCount > 0)
             for (int s = 0; s < path.segmentCount && s < kMaxSegments; ++s)
-                DrawSegment(k, picture, s);
+                if (!area || Reaches(SegmentDrawBounds(picture, path.segments[s])))
+                    DrawSegment(k, picture, s);
     }
     if (picture.segInProgress) {
         const int slot = app.m_nPathSlot;
         if (slot >= 0 && slot < kPathCount && app.m_paths[slot].segmentCount < kMaxSegments)
             DrawSegment(slot, picture, app.m_paths[slot].segmentCount);
     }
+}
+
+void FollowAnchoredEnds(int index, CoursePicture& picture)
+{
+    CVelmoraApp& app = *theApp;
+    SmoothSurface* course = app.m_pCourseSurface;
+    if (!course || index < 0 || index >= app.m_nItems)
+        return;
+    // Drawing the element puts the ends back; it draws on the spare surface,
+    // whose pixels outside a part being drawn are never used.
+    app.m_pCourseSurface = PartSurface(course);
+    const int32_t hitPass = picture.hitPass;
+    picture.hitPass = 0;
+    DrawItem(index, picture);
+    picture.hitPass = hitPass;
+    app.m_pCourseSurface = course;
+}
+
+void RedrawCourseArea(CoursePicture& picture, const QRect& area)
+{
+    CVelmoraApp& app = *theApp;
+    SmoothSurface* course = app.m_pCourseSurface;
+    const SmoothSurface* layer = picture.backgroundLayer;
+    if (!course || !course->bits || !layer || !layer->bits || picture.backgroundStale ||
+        layer->width != course->width || layer->height != course->height) {
+        DrawCoursePicture(picture, true);
+        return;
+    }
+    const QRect part = area.intersected(QRect(0, 0, course->width, course->height));
+    if (part.isEmpty()) {
+        UpdatePathLength(picture, app.m_nPathSlot);
+        ShowPathLength();
+        return;
+    }
+    const int F = app.m_layout.fieldWidth;
+    SetPictureSizes(picture, course->width, F);
+    SetColourScheme(picture, app.m_bGrassBackground == 1);
+
+    // The part is drawn from the background up on the spare surface, with
+    // everything that reaches into it, then copied into the picture.
+    SmoothSurface* spare = PartSurface(course);
+    if (!spare || !spare->bits) {
+        DrawCoursePicture(picture, true);
+        return;
+    }
+    CopyRegion(layer, spare, part.x(), part.y(), part.width(), part.height(), part.x(), part.y());
+    app.m_pCourseSurface = spare;
+    g_drawArea = &part;
+    DrawAllItems(false, picture);
+    g_drawArea = nullptr;
+    app.m_pCourseSurface = course;
+    CopyRegion(spare, course, part.x(), part.y(), part.width(), part.height(), part.x(), part.y());
+    course->labelX = spare->labelX;
+    course->labelY = spare->labelY;
+
+    UpdatePathLength(picture, app.m_nPathSlot);
+    ShowPathLength();
+
+    const ViewLayout& l = app.m_layout;
+    const QRect shown = part.intersected(QRect(0, 0, l.fieldWidth, l.fieldHeight));
+    if (shown.isEmpty())
+        return;
+    CopyRegion(course, app.m_pWindowBuffer, l.fieldLeft + shown.x(), l.fieldTop + shown.y(), shown.width(),
+               shown.height(), shown.x(), shown.y());
+    CopyToScreen(l.fieldLeft + shown.x(), l.fieldTop + shown.y(), shown.width(), shown.height());
 }

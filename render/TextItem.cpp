@@ -10,12 +10,10 @@
 
 #include <cstring>
 
-namespace {
-
 // Size of the item's box in pixels: the text measured in its own font,
 // widened for italic or overhanging glyphs, plus 15 in each direction; the
 // empty-text icon is 30 x 30.
-void TextBoxSize(const CourseItem& item, int& w, int& h)
+void TextItemBoxSize(const CourseItem& item, int& w, int& h)
 {
     if (item.text[0] == 0) {
         w = 30;
@@ -40,8 +38,6 @@ void TextBoxSize(const CourseItem& item, int& w, int& h)
     h = found->height() + 15;
 }
 
-}  // namespace
-
 void DrawTextItem(CourseItem& item, CoursePicture& picture)
 {
     CVelmoraApp& app = *theApp;
@@ -55,14 +51,14 @@ void DrawTextItem(CourseItem& item, CoursePicture& picture)
     if (picture.hitPass) {
         if (app.m_nDesignLayer != ObstacleDesign || picture.hitMode != HitNone)
             return;
-        TextBoxSize(item, w, h);
+        TextItemBoxSize(item, w, h);
         if (app.m_fPointerX > px && app.m_fPointerX < px + w && app.m_fPointerY > py && app.m_fPointerY < py + h) {
             picture.hitMode = HitBody;
             picture.hitElement = &item;
         }
         return;
     }
-    TextBoxSize(item, w, h);
+    TextItemBoxSize(item, w, h);
 
     if (item.text[0] == 0) {
         DrawEmptyTextIcon(s, px, py);
