@@ -92,13 +92,14 @@ TEST_F(HitTest, TextItemsAreBodiesInObstacleDesignOnly)
     EXPECT_EQ(HitAt(100 + 3, 100 + 3), HitBody);
     EXPECT_EQ(app.m_picture.hitElement, &app.m_items[text]);
     EXPECT_EQ(HitAt(99, 103), HitNone);
-    // In Path Design the hit pass draws it instead of testing it.
+    // In Path Design it is not hit, and the hit pass, whose picture is never
+    // shown, does not spend time drawing it.
     app.m_items[text].opaque = 0;
     app.m_items[text].textColour = 0x0000FF;
     FillRect(app.m_pCourseSurface, 0xFFFFFF, 0, 0, 1000, 750);
     app.m_nDesignLayer = PathDesign;
     EXPECT_EQ(HitAt(103, 103), HitNone);
-    EXPECT_EQ(Pixel(100, 100), 0xFF0000u);
+    EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu);
 
     // An empty text is hit anywhere within its 30 x 30 box.
     app.m_nDesignLayer = ObstacleDesign;
