@@ -59,6 +59,7 @@ void RunCommand(int commandId)
         break;
     case 31:  // New Design
         EndPlacement();
+        EditorCourseReplaced();
         ResetCourse(*theApp);
         theApp->m_bHideDistances = 0;
         theApp->m_bHidePaths = 0;
@@ -71,6 +72,7 @@ void RunCommand(int commandId)
         break;
     case 32:  // Delete Path
         EndPlacement();
+        AbandonSegmentInProgress();
         ClearCurrentPath(*theApp);
         MarkFieldStale();
         EditorClearSelection();
@@ -152,11 +154,15 @@ void RunTool(int commandId)
     case 422:
     case 420:
     case 423:
-    case 421:
-        theApp->m_nPathSlot = commandId == 422 ? 0 : commandId == 420 ? 1 : commandId == 423 ? 2 : 3;
+    case 421: {
+        const int slot = commandId == 422 ? 0 : commandId == 420 ? 1 : commandId == 423 ? 2 : 3;
+        if (slot != theApp->m_nPathSlot)
+            AbandonSegmentInProgress();  // an open segment belongs to the path it was started in
+        theApp->m_nPathSlot = slot;
         EditorClearSelection();
         InvalidateView();
         break;
+    }
     default:  // element buttons
         if (theApp->m_nDesignLayer == ObstacleDesign) {
             EditorClearSelection();
