@@ -95,7 +95,7 @@ QRect SegmentDrawBounds(CoursePicture& picture, const PathSegment& segment)
     // Arrow head and line width; the length label sits in the middle of the
     // curve and is at most nine figures wide.
     const int line = picture.headSize + 2 * picture.lineWidth + 12;
-    return PixelBox(box, app.m_fScale, line + 6 * picture.labelSize, line + 2 * picture.labelSize);
+    return PixelBox(box, app.m_fScale, line + 4 * picture.labelSize, line + 2 * picture.labelSize);
 }
 
 QRect MarkerDrawBounds(int slot, int index)
