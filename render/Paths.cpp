@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -50,6 +51,50 @@ void StraightPolyline(CoursePicture& picture, const BendPoint* points, const int
         if (i > 0)
             picture.segLength += Distance(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
     }
+}
+
+// The sampled curve of every segment record, kept until its control points
+// change: each drag step, hit test and path measurement asks again for the
+// curves of all segments, and most of them have not moved.
+struct CurveKey {
+    float fromX, fromY, toX, toY;
+    int32_t bendCount;
+    BendPoint bends[kMaxBends];
+};
+
+struct CachedCurve {
+    bool valid = false;
+    CurveKey key;
+    float length = 0;
+    int32_t count = 0;
+    PolyPoint points[kMaxPolyline];
+};
+
+CachedCurve g_curves[kPathCount][kMaxSegments];
+
+CurveKey KeyOf(const PathSegment& g, int bends)
+{
+    CurveKey key;
+    std::memset(&key, 0, sizeof key);
+    key.fromX = g.fromX;
+    key.fromY = g.fromY;
+    key.toX = g.toX;
+    key.toY = g.toY;
+    key.bendCount = bends;
+    for (int i = 0; i < bends; ++i)
+        key.bends[i] = g.bends[i];
+    return key;
+}
+
+// The cache entry of a segment record of the model; null for any other record.
+CachedCurve* CurveOf(const PathSegment& g)
+{
+    for (int k = 0; k < kPathCount; ++k) {
+        const PathSegment* first = theApp->m_paths[k].segments;
+        if (&g >= first && &g < first + kMaxSegments)
+            return &g_curves[k][&g - first];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -183,6 +228,15 @@ void SegmentGeometry(CoursePicture& picture, const PathSegment& g)
         return;
     }
 
+    CachedCurve* cached = CurveOf(g);
+    const CurveKey key = KeyOf(g, bends);
+    if (cached && cached->valid && std::memcmp(&cached->key, &key, sizeof key) == 0) {
+        std::copy(cached->points, cached->points + cached->count, picture.polyline);
+        picture.polylineCount = cached->count;
+        picture.segLength = cached->length;
+        return;
+    }
+
     SplineBuffer& spline = theApp->m_spline;
     SplineThrough(spline, points, n);
     picture.polylineCount = spline.outCount;
@@ -198,6 +252,13 @@ void SegmentGeometry(CoursePicture& picture, const PathSegment& g)
     }
     if (!finite || !std::isfinite(picture.segLength))
         StraightPolyline(picture, points, pieceOf, n);
+    if (cached) {
+        cached->valid = true;
+        cached->key = key;
+        cached->length = picture.segLength;
+        cached->count = picture.polylineCount;
+        std::copy(picture.polyline, picture.polyline + picture.polylineCount, cached->points);
+    }
 }
 
 int PassageLength(int itemIndex)

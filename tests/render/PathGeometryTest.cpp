@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -232,4 +234,53 @@ TEST_F(PathGeometry, RasterisedLinesHaveOnePointPerUnit)
     // A damaged position gives just the two ends instead of a loop without end.
     RasteriseLine(app.m_points, 0, 0, 1e20f, 1);
     EXPECT_EQ(app.m_points.count, 2);
+}
+
+// The curves of the model's segments are kept between calls; every change of
+// a control point must give the curve of the new points.
+TEST_F(PathGeometry, KeptCurveFollowsEveryChangeOfItsPoints)
+{
+    PathSegment& g = app.m_paths[1].segments[3];
+    g = Straight(0, 0, 900, 0);
+    AddBend(g, 300, 200);
+    AddBend(g, 600, -100);
+
+    auto curveOf = [this](const PathSegment& segment) {
+        SegmentGeometry(app.m_picture, segment);
+        std::vector<PolyPoint> points(app.m_picture.polyline, app.m_picture.polyline + app.m_picture.polylineCount);
+        return std::make_pair(points, app.m_picture.segLength);
+    };
+    auto same = [](const std::pair<std::vector<PolyPoint>, float>& a,
+                   const std::pair<std::vector<PolyPoint>, float>& b) {
+        if (a.first.size() != b.first.size() || a.second != b.second)
+            return false;
+        for (size_t i = 0; i < a.first.size(); ++i)
+            if (a.first[i].x != b.first[i].x || a.first[i].y != b.first[i].y || a.first[i].piece != b.first[i].piece)
+                return false;
+        return true;
+    };
+
+    const auto first = curveOf(g);
+    PathSegment copy = g;  // not a record of the model: always computed afresh
+    EXPECT_TRUE(same(curveOf(g), first));
+    EXPECT_TRUE(same(curveOf(copy), first));
+
+    const struct {
+        const char* change;
+        std::function<void(PathSegment&)> apply;
+    } changes[] = {
+        {"bend point moved", [](PathSegment& s) { s.bends[1].y = 150; }},
+        {"start moved", [](PathSegment& s) { s.fromX = -40; }},
+        {"end moved", [](PathSegment& s) { s.toY = 80; }},
+        {"bend point added", [](PathSegment& s) { AddBend(s, 800, 40); }},
+        {"bend point dropped", [](PathSegment& s) { --s.bendCount; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply(g);
+        copy = g;
+        const auto fresh = curveOf(copy);
+        EXPECT_TRUE(same(curveOf(g), fresh));
+        EXPECT_FALSE(same(fresh, first));
+    }
 }
