@@ -279,6 +279,20 @@ void ShowHoverLabel(int commandId, int buttonLeft)
     CopyToScreen(l.fieldLeft, 0, l.fieldWidth, 20);
 }
 
+// Releases the other checked radio buttons of the group of button `index`.
+static void ReleaseRadioGroup(int index)
+{
+    ToolPanel& panel = theApp->m_panel;
+    const int group = panel.buttons[index].group;
+    for (int j = 0; j < panel.count; ++j) {
+        PanelButton& other = panel.buttons[j];
+        if (j != index && other.checked && other.behaviour == Radio && other.group == group) {
+            other.checked = 0;
+            DrawButton(j, true);
+        }
+    }
+}
+
 int PanelButtonDown()
 {
     ToolPanel& panel = theApp->m_panel;
@@ -288,15 +302,8 @@ int PanelButtonDown()
     PanelButton& b = panel.buttons[index];
     if (!b.enabled)
         return 0;
-    if (b.behaviour == Radio) {
-        for (int j = 0; j < panel.count; ++j) {
-            PanelButton& other = panel.buttons[j];
-            if (j != index && other.checked && other.behaviour == Radio && other.group == b.group) {
-                other.checked = 0;
-                DrawButton(j, true);
-            }
-        }
-    }
+    if (b.behaviour == Radio)
+        ReleaseRadioGroup(index);
     if (b.behaviour == Toggle)
         b.checked = !b.checked;
     else if (b.behaviour == Push || b.behaviour == Radio)
@@ -357,15 +364,8 @@ void SelectButton(int id)
     if (index < 0)
         return;
     PanelButton& b = panel.buttons[index];
-    if (b.behaviour == Radio) {
-        for (int j = 0; j < panel.count; ++j) {
-            PanelButton& other = panel.buttons[j];
-            if (other.checked && other.group == b.group) {
-                other.checked = 0;
-                DrawButton(j, true);
-            }
-        }
-    }
+    if (b.behaviour == Radio)
+        ReleaseRadioGroup(index);
     b.checked = 1;
     DrawButton(index, true);
 }
