@@ -1,5 +1,8 @@
 #include "app/VelmoraApp.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/MainFrame.h"
 #include "app/VelmoraView.h"
 #include "output/OutputCommands.h"
@@ -18,6 +21,37 @@
 
 CVelmoraApp* theApp = nullptr;
 std::function<void(const QString&)> g_messageHook;
+
+namespace {
+std::vector<std::pair<int, std::function<void()>>> g_designListeners;
+int g_nextDesignListener = 1;
+}  // namespace
+
+int AddDesignChangedListener(std::function<void()> listener)
+{
+    const int id = g_nextDesignListener++;
+    g_designListeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RemoveDesignChangedListener(int id)
+{
+    for (auto it = g_designListeners.begin(); it != g_designListeners.end(); ++it) {
+        if (it->first == id) {
+            g_designListeners.erase(it);
+            return;
+        }
+    }
+}
+
+void NotifyDesignChanged()
+{
+    // A copy, so a listener may add or remove listeners.
+    const auto listeners = g_designListeners;
+    for (const auto& entry : listeners) {
+        entry.second();
+    }
+}
 
 void InitVelmoraResources()
 {

@@ -109,3 +109,10 @@ void InvalidateView();
 // messages through g_messageHook instead of showing a box.
 void ShowWarning(const QString& text);
 extern std::function<void(const QString&)> g_messageHook;
+
+// Listeners told after every completed change to the design (one undo step,
+// an undo or a redo), on the UI thread: the recovery copy and the Course
+// Check window. Each returns the id to remove it with.
+int AddDesignChangedListener(std::function<void()> listener);
+void RemoveDesignChangedListener(int id);
+void NotifyDesignChanged();
