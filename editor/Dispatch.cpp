@@ -9,6 +9,7 @@
 #include "settings/DlgSetup.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -31,9 +32,22 @@ void SetPendingKind(int kind)
         theApp->m_pView->m_nPendingKind = kind;
 }
 
+// The guide beside the program (the build folder), else in the data folder
+// of an installed program; the first is named when neither is there.
+QString UsersGuidePath()
+{
+    const QString name = QStringLiteral("Velmora Users Guide.pdf");
+    const QString beside = theApp->m_szProgramFolder + QLatin1Char('/') + name;
+    const QString installed = QDir::cleanPath(theApp->m_szProgramFolder + QStringLiteral("/" VELMORA_DATA_FROM_BIN "/") +
+                                              name);
+    if (!QFileInfo(beside).isFile() && QFileInfo(installed).isFile())
+        return installed;
+    return beside;
+}
+
 void OpenUsersGuide()
 {
-    const QString path = theApp->m_szProgramFolder + QStringLiteral("/Velmora Users Guide.pdf");
+    const QString path = UsersGuidePath();
     if (!QFileInfo(path).isFile()) {
         ShowWarning(QStringLiteral("The user's guide was not found:\n%1").arg(path));
         return;

@@ -1,5 +1,6 @@
 // Draws every bitmap and cursor of the program and writes them as PNG files:
-// RES/bitmaps/<id>.png and RES/cursors/<id>.png.
+// RES/bitmaps/<id>.png and RES/cursors/<id>.png; with ICONS also the desktop
+// icon, ICONS/hicolor/<n>x<n>/apps/velmora.png.
 //
 // Panel icons and the logo are drawn antialiased on a transparent layer and
 // then flattened onto the key colours: pure red (255, 0, 0) where nothing is
@@ -47,14 +48,18 @@ const QColor kContactRed(222, 44, 44);
 const QColor kTunnel(111, 125, 255);
 const QColor kTunnelDark(62, 72, 190);
 
-void Save(const QImage& image, const QString& relative)
+void SaveAs(const QImage& image, const QString& path)
 {
-    const QString path = g_out + QLatin1Char('/') + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!image.save(path)) {
         std::fprintf(stderr, "make_artwork: cannot write %s\n", qPrintable(path));
         ++g_failures;
     }
+}
+
+void Save(const QImage& image, const QString& relative)
+{
+    SaveAs(image, g_out + QLatin1Char('/') + relative);
 }
 
 QImage Layer(int w, int h)
@@ -1215,13 +1220,30 @@ void BlankCursor()
     Save(image.convertToFormat(QImage::Format_ARGB32), QStringLiteral("cursors/110.png"));
 }
 
+// The desktop icon: the logo at the usual sizes of the hicolor theme, drawn
+// at each size (not scaled from one picture) on a transparent background.
+void DesktopIcons(const QString& iconsDir)
+{
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image = Layer(size, size);
+        {
+            QPainter p(&image);
+            Begin(p);
+            p.scale(size / 50.0, size / 50.0);
+            DrawLogo(p);
+        }
+        SaveAs(image.convertToFormat(QImage::Format_ARGB32),
+               QStringLiteral("%1/hicolor/%2x%2/apps/velmora.png").arg(iconsDir).arg(size));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora_artwork RES_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: velmora_artwork RES_DIR [ICONS_DIR]\n");
         return 2;
     }
     g_out = QString::fromLocal8Bit(argv[1]);
@@ -1271,5 +1293,7 @@ int main(int argc, char* argv[])
     RingCursor();
     CurvedArrow();
     BlankCursor();
+    if (argc == 3)
+        DesktopIcons(QString::fromLocal8Bit(argv[2]));
     return g_failures ? 1 : 0;
 }

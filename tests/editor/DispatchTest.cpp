@@ -5,7 +5,9 @@
 #include "editor/Editor.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -246,25 +248,47 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-TEST_F(DispatchTest, HelpOpensTheGuideBesideTheProgram)
+TEST_F(DispatchTest, HelpOpensTheGuideBesideTheProgramOrInstalled)
 {
+    // The build folder has the guide beside the program; an installed
+    // program has it in the data folder; beside the program wins.
+    struct Case {
+        const char* name;
+        QStringList guides;  // relative to the program folder
+        const char* opened;
+    };
+    const QString installed = QStringLiteral(VELMORA_DATA_FROM_BIN "/Velmora Users Guide.pdf");
+    const Case cases[] = {
+        {"beside", {QStringLiteral("Velmora Users Guide.pdf")}, "Velmora Users Guide.pdf"},
+        {"installed", {installed}, VELMORA_DATA_FROM_BIN "/Velmora Users Guide.pdf"},
+        {"both", {QStringLiteral("Velmora Users Guide.pdf"), installed}, "Velmora Users Guide.pdf"},
+    };
     MakeView();
-    QTemporaryDir folder;
-    const QString guide = folder.filePath(QStringLiteral("Velmora Users Guide.pdf"));
-    QFile file(guide);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4\n");
-    file.close();
-    app->m_szProgramFolder = folder.path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString programFolder = root.filePath(QStringLiteral("bin"));
+        ASSERT_TRUE(QDir().mkpath(programFolder));
+        for (const QString& guide : c.guides) {
+            const QString path = QDir::cleanPath(programFolder + QLatin1Char('/') + guide);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
+        app->m_szProgramFolder = programFolder;
+        view->m_bFullPaint = false;
 
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    Dispatch(114, CommandEvent);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(recorder.urls.size(), 1);
-    EXPECT_EQ(recorder.urls[0], QUrl::fromLocalFile(guide));
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_FALSE(view->m_bFullPaint) << "Help changes nothing else";
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        Dispatch(114, CommandEvent);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        ASSERT_EQ(recorder.urls.size(), 1);
+        EXPECT_EQ(recorder.urls[0],
+                  QUrl::fromLocalFile(QDir::cleanPath(programFolder + QLatin1Char('/') + QLatin1String(c.opened))));
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_FALSE(view->m_bFullPaint) << "Help changes nothing else";
+    }
 }
 
 }  // namespace
