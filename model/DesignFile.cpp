@@ -198,6 +198,15 @@ mode_t NewFileMode(const std::string& target)
     return 0666 & ~mask;
 }
 
+// An existing file the user may not write: opening it for writing would be
+// refused, so it is not replaced either (the rename needs only a writable
+// folder). Checked with the effective ids, as opening is.
+bool ExistsWriteProtected(const std::string& target)
+{
+    return ::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 // Makes the rename itself durable.
 void SyncFolder(const std::string& folder)
 {
@@ -488,6 +497,7 @@ int WriteDesign(const CourseModel& m, const std::string& path)
     ok = ok && WriteAll(fd, bytes.data(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    ok = ok && !ExistsWriteProtected(target);
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());

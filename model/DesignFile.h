@@ -10,8 +10,9 @@ constexpr int kDesignVersion = 11;
 constexpr const char* kDesignHeader = "Velmora Project File Format";
 
 // Writes the design as version 11. The previous file at the path is replaced
-// only once every byte of the new one is on disk. Returns 1 on success, 0 when
-// the file could not be created or written (the old file is then intact).
+// only once every byte of the new one is on disk, and never when the user may
+// not write it. Returns 1 on success, 0 when the file could not be created or
+// written (the old file is then intact).
 int WriteDesign(const CourseModel& m, const std::string& path);
 
 // The bytes WriteDesign puts in the file. False, with `out` untouched, when

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <cstring>
 #include <memory>
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -635,6 +638,62 @@ TEST_F(AtomicWriteTest, AReadOnlyFolderKeepsTheOldFile)
     ::chmod(Std(dir.path()).c_str(), 0755);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(FileBytes(Path("course.vmx")) == oldBytes);
+}
+
+// Runs `body` in a child process as an ordinary user (when the tests run as
+// root, as user and group 65534), with `folder` handed to that user: root
+// may write any file whatever its mode, so only another user sees a refusal
+// by mode. Gives the child's exit status: what `body` returned, 100 when the
+// user could not be taken on, -1 when the child did not run or end.
+int RunAsOrdinaryUser(const QString& folder, const std::function<int()>& body)
+{
+    constexpr uid_t kUser = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root && ::chown(Std(folder).c_str(), kUser, kUser) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
+                     ::setresuid(kUser, kUser, kUser) != 0))
+            ::_exit(100);
+        if (::geteuid() == 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (root && ::chown(Std(folder).c_str(), 0, 0) != 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A design file the user made read-only is left as it is, as opening it for
+// writing would refuse it, although the folder would let a new file take its
+// place; a writable file beside it is still replaced.
+TEST_F(AtomicWriteTest, AReadOnlyFileIsNotReplaced)
+{
+    const std::string locked = Std(Path("locked.vmx"));
+    const std::string open = Std(Path("open.vmx"));
+    auto empty = std::make_unique<CourseModel>();
+    const int status = RunAsOrdinaryUser(dir.path(), [&] {
+        if (WriteDesign(*old, locked) != 1 || WriteDesign(*old, open) != 1 || ::chmod(locked.c_str(), 0444) != 0)
+            return 10;
+        const int lockedResult = WriteDesign(*empty, locked);
+        const int openResult = WriteDesign(*empty, open);
+        return lockedResult + 2 * openResult;
+    });
+    EXPECT_EQ(status, 2) << "1: the read-only file was replaced; 0 or 1: the writable one was not";
+    EXPECT_TRUE(FileBytes(Path("locked.vmx")) == oldBytes);
+    EXPECT_EQ(FileBytes(Path("open.vmx")).size(), 3694u);
+    struct stat st;
+    ASSERT_EQ(::stat(locked.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_NE(st.st_uid, 0u);
+    ExpectOnly({"course.vmx", "locked.vmx", "open.vmx"});
 }
 
 TEST_F(AtomicWriteTest, ALinkIsFollowedAndKept)
