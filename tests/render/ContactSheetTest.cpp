@@ -1,4 +1,4 @@
-// Writes build/artifacts/contact-sheet.png: every panel icon on its button
+// Writes build/artifacts/panel-contact-sheet.png: every panel icon on its button
 // bar (normal, hovered, disabled ghost, pressed), wide buttons, the bevel box
 // around a field, and a sample of every drawing primitive, for a person to
 // look at. The checks make sure each part really landed on the sheet.
@@ -194,7 +194,7 @@ TEST(ContactSheet, WritesEveryIconButtonAndPrimitive)
 
     const QString dir = QStringLiteral(VELMORA_BINARY_DIR) + QStringLiteral("/artifacts");
     ASSERT_TRUE(QDir().mkpath(dir));
-    const QString path = dir + QStringLiteral("/contact-sheet.png");
+    const QString path = dir + QStringLiteral("/panel-contact-sheet.png");
     QFile::remove(path);
     ASSERT_TRUE(sheet->image.convertToFormat(QImage::Format_RGB888).save(path));
     const QImage written(path);

@@ -216,5 +216,5 @@ TEST_F(GoldenPicture, ContactSheet)
     }
     drawTile(kinds, column++, KindTunnel, 0, 0, true, true, PathDesign, 30, 330, "bent, path design");
     painter.end();
-    ASSERT_TRUE(sheet.save(kArtifacts + "/contact-sheet.png"));
+    ASSERT_TRUE(sheet.save(kArtifacts + "/obstacle-contact-sheet.png"));
 }
