@@ -1,23 +1,29 @@
 // Benchmarks of the window paint: the whole composition of the window
 // picture (layout, surfaces, background copy, panel, course picture, frame)
-// at a 1170 x 770 client area, for the committed design fixtures.
+// for the committed design fixtures, at the client sizes of a small window
+// and of windows maximised on 1920 x 1080 and 2560 x 1440 screens. Beside
+// them, the floor of the same size: one copy of a client-sized RGB32 buffer.
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "bench/BenchSizes.h"
 #include "model/DesignFile.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 void InitVelmoraResources();
 
 namespace {
 
+// Arguments: client width, client height.
 void FullPaint(benchmark::State& state, const char* fixture)
 {
     CVelmoraApp app;
@@ -29,7 +35,11 @@ void FullPaint(benchmark::State& state, const char* fixture)
         state.SkipWithError("the design fixture could not be read");
         return;
     }
-    view.resize(1170, 770);
+    view.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (view.width() != state.range(0) || view.height() != state.range(1)) {
+        state.SkipWithError("the view did not take the client size");
+        return;
+    }
     view.OnDraw();  // first paint: surfaces, background, panel set-up
     for (auto _ : state) {
         view.OnDraw();
@@ -38,10 +48,31 @@ void FullPaint(benchmark::State& state, const char* fixture)
     state.counters["elements"] = app.m_nItems;
 }
 
+// The floor: copying one client-sized RGB32 buffer into another.
+void CopyFloor(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    QImage from(w, h, QImage::Format_RGB32);
+    QImage to(w, h, QImage::Format_RGB32);
+    from.fill(Qt::white);
+    to.fill(Qt::black);
+    const size_t bytes = static_cast<size_t>(from.sizeInBytes());
+    const uchar* source = from.constBits();
+    uchar* target = to.bits();
+    for (auto _ : state) {
+        std::memcpy(target, source, bytes);
+        benchmark::DoNotOptimize(target);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(CopyFloor)->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,10 @@
-// The editor's two steps per pointer move, at a 1170 x 770 client area:
-// hovering (hit pass, path measurement, readout) and dragging one element
-// (move, course picture, copy of the field into the window buffer).
+// The editor's two steps per pointer move, at the client sizes of
+// bench/BenchSizes.h: hovering (hit pass, path measurement, readout) and
+// dragging one element (move, course picture, copy of the field into the
+// window buffer).
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "bench/BenchSizes.h"
 #include "editor/Editor.h"
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
@@ -17,8 +19,8 @@
 namespace {
 
 // The application with a design loaded and the screen surfaces of a view of
-// 1170 x 770 pixels, without a window.
-std::unique_ptr<CVelmoraApp> LoadApp(const char* fixture, int layer)
+// the benchmark's client size (arguments: width, height), without a window.
+std::unique_ptr<CVelmoraApp> LoadApp(const benchmark::State& state, const char* fixture, int layer)
 {
     auto app = std::make_unique<CVelmoraApp>();
     app->InitInstance(false);
@@ -26,7 +28,7 @@ std::unique_ptr<CVelmoraApp> LoadApp(const char* fixture, int layer)
     if (!ReadDesign(*app, path, app->m_textDefaults.font))
         return nullptr;
     app->m_nDesignLayer = layer;
-    ComputeViewLayout(1170, 770);
+    ComputeViewLayout(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const ViewLayout& l = app->m_layout;
     app->m_pWindowBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
     app->m_pBackgroundBuffer = CreateDibSurface(l.clientWidth, l.clientHeight);
@@ -52,7 +54,7 @@ void FreeSurfaces(CVelmoraApp& app)
 // them, as a user's pointer crosses the course.
 void HoverStep(benchmark::State& state, const char* fixture, int layer)
 {
-    auto app = LoadApp(fixture, layer);
+    auto app = LoadApp(state, fixture, layer);
     if (!app) {
         state.SkipWithError("fixture not readable");
         return;
@@ -79,7 +81,7 @@ void HoverStep(benchmark::State& state, const char* fixture, int layer)
 // pixels at each step.
 void DragStep(benchmark::State& state, const char* fixture)
 {
-    auto app = LoadApp(fixture, ObstacleDesign);
+    auto app = LoadApp(state, fixture, ObstacleDesign);
     if (!app || app->m_nItems == 0) {
         state.SkipWithError("fixture not readable");
         return;
@@ -108,9 +110,9 @@ void DragStep(benchmark::State& state, const char* fixture)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(HoverStep, trial_paths, "trial.vmx", PathDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, trial_paths, "trial.vmx", PathDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
