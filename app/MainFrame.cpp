@@ -12,7 +12,7 @@ CMainFrame::CMainFrame()
 {
     CVelmoraApp& app = *theApp;
     setWindowTitle(app.m_szProductName);
-    setMinimumSize(980, 720);
+    setMinimumSize(kFrameMinimumWidth, kFrameMinimumHeight);
     // Left and top place the outer corner of the window with its title bar,
     // width and height are those of the area inside.
     const WindowPlacement& wp = app.m_windowPlacement;

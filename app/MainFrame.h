@@ -7,6 +7,10 @@
 
 class CVelmoraView;
 
+// The smallest inside area of the main window.
+constexpr int kFrameMinimumWidth = 980;
+constexpr int kFrameMinimumHeight = 720;
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/VelmoraApp.h"
 
 #include <QApplication>
@@ -6,11 +7,23 @@ void InitVelmoraResources();
 
 int main(int argc, char* argv[])
 {
+    // Runs without a window need no display: the offscreen platform has to
+    // be chosen before the application object connects to one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (RunsWithoutWindow(arguments))
+        PrepareRunWithoutWindow();
+
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     InitVelmoraResources();
+    QString designPath;
+    const int status = RunCommandLine(QCoreApplication::arguments(), &designPath);
+    if (status >= 0)
+        return status;
+
     CVelmoraApp app;
-    const QStringList args = QCoreApplication::arguments();
-    const QString designPath = args.size() > 1 ? args.at(1) : QString();
     if (!app.InitInstance(true, designPath))
         return 1;
     application.exec();

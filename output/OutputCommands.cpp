@@ -41,13 +41,31 @@ bool OpenDesignFile(const QString& path)
     return false;
 }
 
-void OpenDesignCommand()
+bool OpenDesignAsCourse(const QString& path)
 {
-    EndNumberPlacementIfOn();
-    if (ChooseOpenPath() && OpenDesignFile(theApp->m_bank.m_szOpenPath))
+    const bool read = OpenDesignFile(path);
+    if (read)
         EditorCourseReplaced();
     theApp->m_picture.backgroundStale = 1;
     EditorClearSelection();
+    return read;
+}
+
+bool ExportCourseTo(const QString& path, bool pdf)
+{
+    return pdf ? ExportPdf(path) : ExportPicture(path);
+}
+
+void OpenDesignCommand()
+{
+    EndNumberPlacementIfOn();
+    if (ChooseOpenPath()) {
+        OpenDesignAsCourse(theApp->m_bank.m_szOpenPath);
+    } else {
+        // Nothing read; the field is drawn anew all the same.
+        theApp->m_picture.backgroundStale = 1;
+        EditorClearSelection();
+    }
     InvalidateView();
 }
 
@@ -67,12 +85,8 @@ void ExportCommand()
 {
     EndNumberPlacementIfOn();
     EditorClearSelection();
-    if (ChooseOutputPath(ExportMode)) {
-        if (theApp->m_bank.m_bExportPdf)
-            ExportPdf(theApp->m_bank.m_szOutputPath);
-        else
-            ExportPicture(theApp->m_bank.m_szOutputPath);
-    }
+    if (ChooseOutputPath(ExportMode))
+        ExportCourseTo(theApp->m_bank.m_szOutputPath, theApp->m_bank.m_bExportPdf != 0);
     InvalidateView();
 }
 

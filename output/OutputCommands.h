@@ -9,6 +9,16 @@ class QString;
 // naming the file and leaves the course as it was.
 bool OpenDesignFile(const QString& path);
 
+// Reads a design file and makes it the course: the editor lets go of
+// whatever referred to the old one and the field is drawn anew. False (with
+// the message of OpenDesignFile) when it cannot be read.
+bool OpenDesignAsCourse(const QString& path);
+
+// What Eksport writes once a name is chosen: a PDF document when `pdf`, else
+// a picture whose encoder follows the extension. True when the file was
+// written.
+bool ExportCourseTo(const QString& path, bool pdf);
+
 // "Open" (command 34): reads the chosen design file.
 void OpenDesignCommand();
 // "Save" (command 113): writes the design under the chosen name.

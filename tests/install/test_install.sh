@@ -46,6 +46,10 @@ for size in "${icon_sizes[@]}"; do
 done
 ok "icons checked"
 
+# The installed program runs without a display.
+got=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work" "$dest/usr/bin/velmora" --version 2>&1 || true)
+[[ "$got" =~ ^velmora\ [0-9]+\.[0-9]+ ]] && ok "installed program: $got" || fail "installed program --version: '$got'"
+
 if out=$(desktop-file-validate "$share/applications/velmora.desktop" 2>&1) && [ -z "$out" ]; then
   ok "desktop-file-validate accepts velmora.desktop"
 else

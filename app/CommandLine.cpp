@@ -1,0 +1,283 @@
+#include "app/CommandLine.h"
+
+#include "app/MainFrame.h"
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "output/OutputCommands.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QString kExportOption = QStringLiteral("export");
+const QString kExportDirOption = QStringLiteral("export-dir");
+const QString kFormatOption = QStringLiteral("format");
+
+// The platform's own options, taken out of the arguments by QGuiApplication
+// and QApplication; known here only so that they are no error before then.
+const char* const kPlatformValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "display", "geometry", "title", "name", "style", "stylesheet", "session",
+    "visual",
+};
+const char* const kPlatformFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+void AddOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Designs dog-agility courses. Without options it opens the window, with the design FILE "
+                       "when one is named. The output options write files without a window or a display."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({kExportOption,
+                      QStringLiteral("Write the design FILE to OUT as Eksport does: a PDF document, or a PNG, "
+                                     "JPEG or BMP picture, by OUT's extension (.pdf, .png, .jpg, .jpeg, .bmp)."),
+                      QStringLiteral("OUT")});
+    parser.addOption({kExportDirOption,
+                      QStringLiteral("Write every design FILE into the folder DIR (created when missing), "
+                                     "named after the design file, as --format says."),
+                      QStringLiteral("DIR")});
+    parser.addOption({kFormatOption,
+                      QStringLiteral("What --export-dir writes: pdf (the default), png, jpg or bmp."),
+                      QStringLiteral("FORMAT"), QStringLiteral("pdf")});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A design file (.vmx)."),
+                                 QStringLiteral("[FILE...]"));
+}
+
+bool AsksForNoWindow(const QCommandLineParser& parser)
+{
+    for (const QString& name : {kExportOption, kExportDirOption, kFormatOption, QStringLiteral("help"),
+                                QStringLiteral("help-all"), QStringLiteral("version")}) {
+        if (parser.isSet(name))
+            return true;
+    }
+    return false;
+}
+
+void PrintLine(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int UsageError(QString text)
+{
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    PrintLine(stderr, QStringLiteral("velmora: %1 (see velmora --help)").arg(text));
+    return 1;
+}
+
+void CriticalMessagesOnly(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        PrintLine(stderr, qFormatLogMessage(type, context, text));
+}
+
+// Which writer an output name or format asks for.
+enum class OutputType { Pdf, Picture, Unknown };
+
+OutputType TypeOfOutput(const QString& extension)
+{
+    const QString e = extension.toLower();
+    if (e == QLatin1String("pdf"))
+        return OutputType::Pdf;
+    if (e == QLatin1String("png") || e == QLatin1String("jpg") || e == QLatin1String("jpeg") ||
+        e == QLatin1String("bmp"))
+        return OutputType::Picture;
+    return OutputType::Unknown;
+}
+
+// Why a design file cannot even be tried; empty when it can.
+QString UnreadableReason(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("is a folder, not a design file");
+    if (!info.isReadable())
+        return QStringLiteral("cannot be read (permission denied)");
+    return {};
+}
+
+// Why an output could not be written, as far as the folder tells.
+QString WriteFailure(const QString& out)
+{
+    const QFileInfo target(out);
+    const QFileInfo folder(target.absolutePath());
+    QString reason = QStringLiteral("cannot write %1").arg(out);
+    if (!folder.isDir())
+        reason += QStringLiteral(": no such folder");
+    else if (!folder.isWritable())
+        reason += QStringLiteral(": permission denied");
+    return reason;
+}
+
+// One run without a window: the application as start-up leaves it (with the
+// user's preferences, as the window would draw), no view, no working copy.
+// Messages meant for message boxes are collected as failure reasons.
+class Batch {
+public:
+    Batch()
+    {
+        g_messageHook = [this](const QString& text) { m_messages << text; };
+        m_app.InitInstance(false);
+    }
+    ~Batch() { g_messageHook = nullptr; }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Reads `file` and writes it to `out`; a failure is reported and counted.
+    void Export(const QString& file, const QString& out, bool pdf)
+    {
+        if (!Load(file))
+            return;
+        m_messages.clear();
+        if (!ExportCourseTo(out, pdf))
+            Fail(file, WriteFailure(out));
+        else if (!m_messages.isEmpty())
+            Fail(file, m_messages.join(QLatin1Char(' ')));
+    }
+
+    void Fail(const QString& file, const QString& reason)
+    {
+        PrintLine(stderr, QStringLiteral("velmora: %1: %2").arg(file, reason));
+        ++m_failures;
+    }
+
+    int Status() const { return m_failures == 0 ? 0 : 1; }
+
+private:
+    bool Load(const QString& file)
+    {
+        const QString unreadable = UnreadableReason(file);
+        if (!unreadable.isEmpty()) {
+            Fail(file, unreadable);
+            return false;
+        }
+        if (!OpenDesignAsCourse(file)) {
+            Fail(file, QStringLiteral("not a Velmora design, from a version too old to read, or damaged"));
+            return false;
+        }
+        LayOutAsTheWindow();
+        return true;
+    }
+
+    // The view's layout for this design as the window shows it at its
+    // stored (normal) size: outputs scale their lines, labels and markers by
+    // the field's width on the screen, so the files match what Eksport
+    // writes from that window.
+    void LayOutAsTheWindow()
+    {
+        const WindowPlacement& placement = m_app.m_windowPlacement;
+        ComputeViewLayout(std::max(placement.width, kFrameMinimumWidth),
+                          std::max(placement.height, kFrameMinimumHeight));
+    }
+
+    CVelmoraApp m_app;
+    QStringList m_messages;
+    int m_failures = 0;
+};
+
+int ExportOne(const QString& out, const QString& file)
+{
+    const OutputType type = TypeOfOutput(QFileInfo(out).suffix());
+    if (type == OutputType::Unknown)
+        return UsageError(QStringLiteral("%1: the name must end in .pdf, .png, .jpg, .jpeg or .bmp").arg(out));
+    Batch batch;
+    batch.Export(file, out, type == OutputType::Pdf);
+    return batch.Status();
+}
+
+int ExportMany(const QString& dir, const QString& format, const QStringList& files)
+{
+    const OutputType type = TypeOfOutput(format);
+    if (type == OutputType::Unknown)
+        return UsageError(QStringLiteral("unknown --format %1: use pdf, png, jpg or bmp").arg(format));
+    if (!QDir().mkpath(dir)) {
+        PrintLine(stderr, QStringLiteral("velmora: %1: cannot create the folder").arg(dir));
+        return 1;
+    }
+    Batch batch;
+    QSet<QString> written;
+    for (const QString& file : files) {
+        const QString out = QDir(dir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format.toLower());
+        const QString key = QFileInfo(out).absoluteFilePath();
+        if (written.contains(key)) {
+            batch.Fail(file, QStringLiteral("%1 is written for an earlier file of the same name").arg(out));
+            continue;
+        }
+        written.insert(key);
+        batch.Export(file, out, type == OutputType::Pdf);
+    }
+    return batch.Status();
+}
+
+}  // namespace
+
+bool RunsWithoutWindow(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
+    for (const char* name : kPlatformValueOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : kPlatformFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    if (!parser.parse(arguments))
+        return true;
+    return AsksForNoWindow(parser) || parser.positionalArguments().size() > 1;
+}
+
+void PrepareRunWithoutWindow()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(CriticalMessagesOnly);
+}
+
+int RunCommandLine(const QStringList& arguments, QString* designPath)
+{
+    QCommandLineParser parser;
+    AddOptions(parser);
+    if (!parser.parse(arguments))
+        return UsageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        PrintLine(stdout, QStringLiteral("velmora " VELMORA_VERSION));
+        return 0;
+    }
+
+    const QStringList files = parser.positionalArguments();
+    const bool exportOne = parser.isSet(kExportOption);
+    const bool exportMany = parser.isSet(kExportDirOption);
+    if (exportOne && exportMany)
+        return UsageError(QStringLiteral("--export and --export-dir cannot be used together"));
+    if (parser.isSet(kFormatOption) && !exportMany)
+        return UsageError(QStringLiteral("--format goes with --export-dir"));
+    if (exportOne) {
+        if (files.size() != 1)
+            return UsageError(QStringLiteral("--export takes exactly one design FILE"));
+        return ExportOne(parser.value(kExportOption), files.first());
+    }
+    if (exportMany) {
+        if (files.isEmpty())
+            return UsageError(QStringLiteral("--export-dir needs at least one design FILE"));
+        return ExportMany(parser.value(kExportDirOption), parser.value(kFormatOption), files);
+    }
+    if (files.size() > 1)
+        return UsageError(QStringLiteral("the window opens one design FILE at a time"));
+    *designPath = files.value(0);
+    return -1;
+}

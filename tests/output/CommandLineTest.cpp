@@ -1,0 +1,294 @@
+// The command line: the built program started as from a shell without a
+// display, checked against what the window's Eksport writes for the same
+// design and the same preferences.
+#include "app/MainFrame.h"
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "output/FileDialogs.h"
+#include "output/OutputCommands.h"
+#include "settings/AppPreferences.h"
+#include "tests/output/DialogDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    QString out;
+    QStringList errorLines;
+};
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(name);
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        g_messageHook = [this](const QString& text) { messages << text; };
+    }
+    void TearDown() override { g_messageHook = nullptr; }
+
+    QString InFolder(const QString& name) const { return folder.path() + QLatin1Char('/') + name; }
+
+    // Files in the folder, hidden ones included.
+    QStringList FolderEntries() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // The program in the test folder, with no display (or with `display`,
+    // one nobody answers), reading the preferences this test saved.
+    RunResult Velmora(const QStringList& arguments, const QString& display = QString())
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (!display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           QFileInfo(PreferencesFileName()).absoluteDir().absoluteFilePath(QStringLiteral("..")));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(VELMORA_BINARY_DIR "/velmora"), arguments);
+        const bool finished = process.waitForFinished(120000);
+        EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit) << arguments.join(' ').toStdString();
+        RunResult result;
+        result.status = process.exitCode();
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.errorLines = QString::fromLocal8Bit(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        return result;
+    }
+
+    // Standard output of a tool that must run cleanly.
+    static QString Tool(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        const bool finished = process.waitForFinished(60000);
+        EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // Preferences as a user leaves them: the window's size and the grass.
+    static void SavePreferences(int windowWidth, int windowHeight, bool grass)
+    {
+        CVelmoraApp user;
+        user.InitInstance(false);
+        user.m_windowPlacement.width = windowWidth;
+        user.m_windowPlacement.height = windowHeight;
+        user.m_bGrassBackground = grass ? 1 : 0;
+        AppPreferences(user, PreferencesSave);
+    }
+
+    // Eksport in the window: the type chosen in its dialog, `name` typed
+    // without extension.
+    QString Eksport(int type, const QString& name)
+    {
+        SeenDialog seen;
+        AnswerNextFileDialog(seen, type, InFolder(name));
+        ExportCommand();
+        EXPECT_TRUE(seen.shown);
+        return InFolder(name + QLatin1Char('.') + QString::fromLatin1(ExportExtension(type)));
+    }
+
+    static const char* ExportExtension(int type)
+    {
+        switch (type) {
+        case ExportPdfType: return "pdf";
+        case ExportJpegType: return "jpg";
+        case ExportPngType: return "png";
+        default: return "bmp";
+        }
+    }
+
+    static QImage Pixels(const QString& path)
+    {
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The first picture embedded in a PDF, decoded.
+    static QImage PdfPicture(const QString& pdf)
+    {
+        const QString prefix = pdf + QStringLiteral("-picture");
+        Tool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, prefix});
+        QImage picture = Pixels(prefix + QStringLiteral("-000.png"));
+        QFile::remove(prefix + QStringLiteral("-000.png"));
+        return picture;
+    }
+
+    // A copy of trial.vmx cut short: the reader refuses it.
+    QString DamagedDesign(const QString& name)
+    {
+        QFile source(Fixture("trial.vmx"));
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+        QFile damaged(InFolder(name));
+        EXPECT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(source.read(source.size() / 2));
+        return damaged.fileName();
+    }
+
+    QTemporaryDir folder;
+    QStringList messages;
+};
+
+TEST_F(CommandLineTest, ExportWritesWhatEksportWrites)
+{
+    // `velmora FILE`, then Eksport in its window, against `velmora --export`
+    // with the same preferences. Each type once; window sizes (the field's
+    // width scales lines and labels) and the grass differ from case to case.
+    struct Case {
+        int type;
+        int windowWidth, windowHeight;
+        bool grass;
+        int fieldWidth;  // of a 40 x 30 m course in that window
+    };
+    const Case cases[] = {
+        {ExportPngType, 1100, 800, true, 930},
+        {ExportBmpType, 1024, 768, false, 854},
+        {ExportJpegType, 1300, 900, true, 1106},
+        {ExportPdfType, 1200, 760, false, 920},
+    };
+    for (const Case& c : cases) {
+        const QString extension = QString::fromLatin1(ExportExtension(c.type));
+        SCOPED_TRACE(extension.toStdString());
+        SavePreferences(c.windowWidth, c.windowHeight, c.grass);
+        QString window;
+        {
+            CVelmoraApp app;
+            ASSERT_TRUE(app.InitInstance(true, Fixture("trial.vmx")));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(app.m_pFrame));
+            app.m_pView->repaint();
+            ASSERT_EQ(app.m_pView->size(), QSize(c.windowWidth, c.windowHeight));
+            ASSERT_EQ(app.m_layout.fieldWidth, c.fieldWidth);
+            window = Eksport(c.type, QStringLiteral("window-") + extension);
+        }
+        const QString command = InFolder(QStringLiteral("command.") + extension);
+
+        const RunResult run = Velmora({QStringLiteral("--export"), command, Fixture("trial.vmx")});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.errorLines.isEmpty()) << run.errorLines.join('\n').toStdString();
+        ASSERT_TRUE(QFileInfo(command).isFile());
+
+        if (c.type != ExportPdfType) {
+            const QImage expected = Pixels(window);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(expected.size(), QSize(2000, 1500));
+            EXPECT_TRUE(Pixels(command) == expected) << "decoded pixels differ";
+            continue;
+        }
+        const QString windowText = Tool(QStringLiteral("pdftotext"), {window, QStringLiteral("-")});
+        EXPECT_TRUE(windowText.contains(QStringLiteral("Course Name:")));
+        EXPECT_EQ(Tool(QStringLiteral("pdftotext"), {command, QStringLiteral("-")}), windowText);
+        const QString windowImages = Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), window});
+        EXPECT_TRUE(windowImages.contains(QRegularExpression(QStringLiteral("image\\s+1000\\s+750\\s+rgb"))))
+            << windowImages.toStdString();
+        EXPECT_EQ(Tool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), command}), windowImages);
+        const QImage expected = PdfPicture(window);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_TRUE(PdfPicture(command) == expected) << "the course pictures in the documents differ";
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(CommandLineTest, BatchGoesOnPastADamagedFile)
+{
+    QFile::copy(Fixture("trial.vmx"), InFolder(QStringLiteral("first.vmx")));
+    const QString damaged = DamagedDesign(QStringLiteral("damaged.vmx"));
+    QFile::copy(Fixture("seed-v9.vmx"), InFolder(QStringLiteral("last.design")));
+
+    const RunResult run = Velmora({QStringLiteral("--export-dir"), QStringLiteral("out"), QStringLiteral("--format"),
+                                   QStringLiteral("pdf"), QStringLiteral("first.vmx"), QStringLiteral("damaged.vmx"),
+                                   QStringLiteral("last.design")});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("velmora: damaged.vmx: "))) << run.errorLines[0].toStdString();
+    EXPECT_TRUE(run.errorLines[0].contains(QStringLiteral("damaged")));
+    const QDir out(InFolder(QStringLiteral("out")));
+    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("first.pdf"), QStringLiteral("last.pdf")}));
+    for (const QString& name : {QStringLiteral("first.pdf"), QStringLiteral("last.pdf")})
+        EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {out.filePath(name)}).contains(QStringLiteral("Pages:")));
+}
+
+TEST_F(CommandLineTest, EachFailureIsOneLineAndLeavesNoOutput)
+{
+    const QString trial = Fixture("trial.vmx");
+    DamagedDesign(QStringLiteral("damaged.vmx"));
+    QFile blocker(InFolder(QStringLiteral("blocker")));  // a file where a folder is expected
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QFile kept(InFolder(QStringLiteral("kept.pdf")));  // an earlier output that must survive
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("earlier");
+    kept.close();
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing design", {"--export", "out.pdf", "missing.vmx"}, "velmora: missing.vmx: no such file"},
+        {"damaged design", {"--export", "kept.pdf", "damaged.vmx"}, "velmora: damaged.vmx: not a Velmora design"},
+        {"unwritable output", {"--export", "blocker/out.png", trial}, "cannot write blocker/out.png"},
+        {"unknown output type", {"--export", "out.gif", trial}, "out.gif"},
+        {"two designs for one output", {"--export", "out.pdf", trial, trial}, "exactly one design FILE"},
+        {"both output options", {"--export", "out.pdf", "--export-dir", "d", trial}, "cannot be used together"},
+        {"unknown format", {"--export-dir", "d", "--format", "tiff", trial}, "unknown --format tiff"},
+        {"misspelt option", {"--exprot", "out.pdf", trial}, "Unknown option 'exprot'"},
+        {"two designs for the window", {trial, trial}, "one design FILE at a time"},
+    };
+    const QStringList before = FolderEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = Velmora(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
+        EXPECT_TRUE(run.errorLines[0].contains(QString::fromLatin1(c.says))) << run.errorLines[0].toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(FolderEntries(), before) << "no output, no temporary file";
+        EXPECT_FALSE(QFileInfo::exists(InFolder(QStringLiteral("d"))));
+    }
+    QFile earlier(InFolder(QStringLiteral("kept.pdf")));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
+
+TEST_F(CommandLineTest, HelpVersionAndAnUnansweredDisplay)
+{
+    const RunResult help = Velmora({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--export <OUT>", "--export-dir <DIR>", "--format <FORMAT>", "--version", "[FILE...]"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    EXPECT_TRUE(help.errorLines.isEmpty());
+
+    const RunResult version = Velmora({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^velmora \\d+\\.\\d+(\\.\\d+)?\\n$")).match(version.out).hasMatch())
+        << version.out.toStdString();
+
+    // With a DISPLAY that nobody answers the export still runs: it never
+    // tries to connect.
+    const RunResult run = Velmora({QStringLiteral("--export"), QStringLiteral("plan.png"), Fixture("trial.vmx")},
+                                  QStringLiteral(":1999"));
+    EXPECT_EQ(run.status, 0) << run.errorLines.join('\n').toStdString();
+    EXPECT_EQ(QImage(InFolder(QStringLiteral("plan.png"))).size(), QSize(2000, 1500));
+}
+
+}  // namespace
