@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
+
+#include <memory>
 
 namespace {
 
@@ -94,6 +97,10 @@ void PrintCommand()
 {
     EndNumberPlacementIfOn();
     EditorClearSelection();
-    PrintCourse();
+    const std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
+    if (printer)
+        PrintCourse(*printer);
+    else
+        ShowWarning(QStringLiteral("No Printer Device"));
     InvalidateView();
 }

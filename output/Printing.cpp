@@ -32,7 +32,19 @@ QString FromCp1252(const char* bytes, size_t capacity)
     return QString::fromStdString(Cp1252ToUtf8(bytes, capacity));
 }
 
+void StorePrintableArea(const QPrinter& printer)
+{
+    theApp->m_bank.m_nPageWidth = printer.width();
+    theApp->m_bank.m_nPageHeight = printer.height();
+}
+
 }  // namespace
+
+void SetUpPrinter(QPrinter& printer)
+{
+    printer.setResolution(kPrinterDpi);
+    printer.setFullPage(false);
+}
 
 QPrinter* OpenDefaultPrinter()
 {
@@ -40,26 +52,20 @@ QPrinter* OpenDefaultPrinter()
     if (info.isNull())
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setResolution(kPrinterDpi);
-    printer->setFullPage(false);
+    SetUpPrinter(*printer);
     if (!printer->isValid())
         return nullptr;
-    theApp->m_bank.m_nPageWidth = printer->width();
-    theApp->m_bank.m_nPageHeight = printer->height();
+    StorePrintableArea(*printer);
     return printer.release();
 }
 
-void PrintCourse()
+void PrintCourse(QPrinter& printer)
 {
     CVelmoraApp& app = *theApp;
-    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
-    if (!printer) {
-        ShowWarning(QStringLiteral("No Printer Device"));
-        return;
-    }
-    printer->setDocName(app.m_szProductName.left(60));
+    StorePrintableArea(printer);
+    printer.setDocName(app.m_szProductName.left(60));
     QPainter painter;
-    if (!painter.begin(printer.get()))
+    if (!painter.begin(&printer))
         return;  // the job could not be started
 
     const float savedScale = app.m_fScale;

@@ -3,12 +3,16 @@
 
 class QPrinter;
 
-// The default printer at 600 dpi, or null when there is none. Stores the
-// printable area in device pixels in the image bank (m_nPageWidth,
+// Sets a printer up as the program prints: 600 dpi, positions measured from
+// the top left corner of the printable area.
+void SetUpPrinter(QPrinter& printer);
+
+// The default printer, set up as above, or null when there is none. Stores
+// the printable area in device pixels in the image bank (m_nPageWidth,
 // m_nPageHeight). The caller owns the printer.
 QPrinter* OpenDefaultPrinter();
 
-// Prints the page: heading, course name, designer, size, path lengths and
-// the course picture. "No Printer Device" when there is no default printer.
-void PrintCourse();
-
+// Prints the page on `printer`: heading, course name, designer, size, path
+// lengths and the course picture, pixel for pixel. Stores the printable area
+// of its page as OpenDefaultPrinter does.
+void PrintCourse(QPrinter& printer);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 class OutputFixture : public ::testing::Test {
 protected:
@@ -90,6 +93,77 @@ protected:
         EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         return InFolder(QStringLiteral("blocker/") + name);
+    }
+
+    // Every word of a PDF page with its box, in PDF units from the top left
+    // corner of the page (pdftotext -bbox).
+    struct PdfWord {
+        QString text;
+        double xMin, yMin, xMax, yMax;
+    };
+    static std::vector<PdfWord> PdfWords(const QString& pdf)
+    {
+        const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(QStringLiteral(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        std::vector<PdfWord> words;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                             m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                             m.captured(4).toDouble()});
+        }
+        return words;
+    }
+
+    // The images of a PDF file as pdfimages -list shows them.
+    struct ListedImage {
+        int width = 0, height = 0;
+        QString colour;
+        int components = 0, bits = 0;
+        QString encoding;
+        int xPpi = 0, yPpi = 0;
+    };
+    static std::vector<ListedImage> PdfImages(const QString& pdf)
+    {
+        const QStringList lines =
+            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+        std::vector<ListedImage> images;
+        for (int i = 2; i < lines.size(); ++i) {
+            const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (f.size() < 14)
+                continue;
+            ListedImage image;
+            image.width = f[3].toInt();
+            image.height = f[4].toInt();
+            image.colour = f[5];
+            image.components = f[6].toInt();
+            image.bits = f[7].toInt();
+            image.encoding = f[8];
+            image.xPpi = f[12].toInt();
+            image.yPpi = f[13].toInt();
+            images.push_back(image);
+        }
+        return images;
+    }
+
+    // Moves the drawn paths of the course into the given slots, in order
+    // (repeating them when there are more slots than paths).
+    void PathsInSlots(std::initializer_list<int> slotList)
+    {
+        std::vector<CoursePath> drawn;
+        for (const CoursePath& path : app.m_paths)
+            if (path.segmentCount > 0)
+                drawn.push_back(path);
+        ASSERT_GE(drawn.size(), 1u);
+        for (CoursePath& path : app.m_paths)
+            path.segmentCount = 0;
+        size_t next = 0;
+        for (int slot : slotList) {
+            app.m_paths[slot] = drawn[next++ % drawn.size()];
+            for (int s = 0; s < app.m_paths[slot].segmentCount; ++s)
+                app.m_paths[slot].segments[s].slot = slot;
+        }
     }
 
     CVelmoraApp app;

@@ -16,13 +16,6 @@ struct Word {
     double baseline;  // PDF units from the top
 };
 
-struct ListedImage {
-    int width = 0, height = 0;
-    QString colour;
-    int components = 0, bits = 0;
-    int xPpi = 0, yPpi = 0;
-};
-
 class PdfExportTest : public OutputFixture {
 protected:
     QString Export(const QString& name = QStringLiteral("plan.pdf"))
@@ -36,15 +29,9 @@ protected:
     // reaches 0.217 of the size below its baseline.
     static std::vector<Word> Words(const QString& pdf)
     {
-        const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        static const QRegularExpression word(QStringLiteral(
-            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
         std::vector<Word> words;
-        for (auto it = word.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            words.push_back({m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
-                             m.captured(1).toDouble(), m.captured(4).toDouble() - 0.217 * 32});
-        }
+        for (const PdfWord& w : PdfWords(pdf))
+            words.push_back({w.text, w.xMin, w.yMax - 0.217 * 32});
         return words;
     }
 
@@ -57,28 +44,6 @@ protected:
                 line << w.text;
         }
         return line.join(QLatin1Char(' '));
-    }
-
-    static std::vector<ListedImage> Images(const QString& pdf)
-    {
-        const QStringList lines =
-            Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
-        std::vector<ListedImage> images;
-        for (int i = 2; i < lines.size(); ++i) {
-            const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (f.size() < 14)
-                continue;
-            ListedImage image;
-            image.width = f[3].toInt();
-            image.height = f[4].toInt();
-            image.colour = f[5];
-            image.components = f[6].toInt();
-            image.bits = f[7].toInt();
-            image.xPpi = f[12].toInt();
-            image.yPpi = f[13].toInt();
-            images.push_back(image);
-        }
-        return images;
     }
 
     // The page rendered at 72 dpi: one pixel per PDF unit. A copy goes to
@@ -94,24 +59,6 @@ protected:
         if (artifact && QDir().mkpath(QStringLiteral(VELMORA_BINARY_DIR "/artifacts")))
             page.save(QStringLiteral(VELMORA_BINARY_DIR "/artifacts/") + QLatin1String(artifact));
         return page;
-    }
-
-    // Moves the fixture's paths into the given slotList, in order.
-    void PathsInSlots(std::initializer_list<int> slotList)
-    {
-        std::vector<CoursePath> drawn;
-        for (const CoursePath& path : app.m_paths)
-            if (path.segmentCount > 0)
-                drawn.push_back(path);
-        ASSERT_GE(drawn.size(), 1u);
-        for (CoursePath& path : app.m_paths)
-            path.segmentCount = 0;
-        size_t next = 0;
-        for (int slot : slotList) {
-            app.m_paths[slot] = drawn[next++ % drawn.size()];
-            for (int s = 0; s < app.m_paths[slot].segmentCount; ++s)
-                app.m_paths[slot].segments[s].slot = slot;
-        }
     }
 };
 
@@ -176,7 +123,7 @@ TEST_F(PdfExportTest, OnePageWithTheTextLinesAtTheirPlaces)
     // Nothing else: no path lines without paths.
     EXPECT_EQ(words.size(), 16u);
 
-    const std::vector<ListedImage> images = Images(pdf);
+    const std::vector<ListedImage> images = PdfImages(pdf);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].width, 1000);
     EXPECT_EQ(images[0].height, 750);
@@ -280,7 +227,7 @@ TEST_F(PdfExportTest, TallCourseIsScaledUpThenShrunkToFitThePage)
     ASSERT_EQ(app.m_pCourseSurface->width, 533);
     ASSERT_EQ(app.m_pCourseSurface->height, 800);
 
-    const std::vector<ListedImage> images = Images(pdf);
+    const std::vector<ListedImage> images = PdfImages(pdf);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].width, 1000);
     EXPECT_EQ(images[0].height, 1500);

@@ -11,11 +11,15 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QImage>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,94 @@ TEST_F(PrintingTest, NoDefaultPrinterShowsNoPrinterDeviceAndPrintsNothing)
     EXPECT_EQ(app.m_fScale, 0.2f);
     EXPECT_EQ(app.m_pCourseSurface->width, 800);
     EXPECT_EQ(app.m_bPrinting, 0);
+}
+
+// Printing on a printer that writes a PDF file, set up as the default
+// printer is: the texts, their places and the picture as they reach the
+// page, read back with poppler's tools.
+class PdfPrinterTest : public OutputFixture {
+protected:
+    QString Print()
+    {
+        const QString path = InFolder(QStringLiteral("printed.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        SetUpPrinter(printer);
+        printable = printer.pageLayout().paintRectPixels(600);
+        PrintCourse(printer);
+        return path;
+    }
+
+    // The words of the line whose text has its top left corner at printer
+    // pixel (x, y) of the printable area, up to 800 pixels to the right of x.
+    QString TextAt(const std::vector<PdfWord>& words, int x, int y) const
+    {
+        const double toPoints = 72.0 / 600.0;
+        const double left = (printable.left() + x) * toPoints;
+        const double top = (printable.top() + y) * toPoints;
+        QStringList line;
+        for (const PdfWord& w : words)
+            if (std::abs(w.yMin - top) < 2.0 && w.xMin > left - 1.0 && w.xMin < left + 800 * toPoints)
+                line << w.text;
+        return line.join(QLatin1Char(' '));
+    }
+
+    // The scale PrintCourse draws the course at on this printer.
+    float PrintScale(int pathLines) const
+    {
+        const float length = static_cast<float>(app.m_course.length);
+        const float width = static_cast<float>(app.m_course.width);
+        float scale = SmallerScale(static_cast<float>(printable.width() - 200) / length,
+                                   static_cast<float>(printable.height() - 1000) / width);
+        const int top = 1000 + 100 * pathLines;
+        if (static_cast<int>(width * scale) > printable.height() - top)
+            scale = static_cast<float>(printable.height() - top) / width;
+        return scale;
+    }
+
+    QRect printable;
+};
+
+TEST_F(PdfPrinterTest, TextsAndPathLinesAtTheirPlacesInFeet)
+{
+    LoadFixture("trial.vmx");
+    SetCourseTexts("Club Trial", "Test Designer");
+    app.m_course.feet = 1;
+    PathsInSlots({0, 2});
+    const std::vector<PdfWord> words = PdfWords(Print());
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    ASSERT_GT(units[0], 0);
+    ASSERT_GT(units[2], 0);
+
+    struct Line {
+        int x, y;
+        QString text;
+    };
+    const Line lines[] = {
+        {100, 100, QStringLiteral("Velmora. www.velmora.example")},
+        {100, 500, QStringLiteral("Course Name:")},
+        {1000, 500, QStringLiteral("Club Trial")},
+        {100, 600, QStringLiteral("Course Designer:")},
+        {1000, 600, QStringLiteral("Test Designer")},
+        {100, 700, QStringLiteral("Course Size:")},
+        {1000, 700, QStringLiteral("40 x 30 f")},
+        // Path lines step down by 100 from 900, one for each drawn path.
+        {100, 900, QStringLiteral("Black Path:")},
+        {1000, 900, QStringLiteral("%1 f").arg(units[0])},
+        {100, 1000, QStringLiteral("Black Dash Path:")},
+        {1000, 1000, QStringLiteral("%1 f").arg(units[2])},
+        {100, 1100, QString()},
+        {1000, 1100, QString()},
+    };
+    int wordCount = 0;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text.toStdString() + " at " + std::to_string(line.y));
+        EXPECT_EQ(TextAt(words, line.x, line.y), line.text);
+        wordCount += line.text.isEmpty() ? 0 : int(line.text.split(QLatin1Char(' ')).size());
+    }
+    EXPECT_EQ(int(words.size()), wordCount);  // nothing else on the page
 }
 
 class CupsPrintTest : public OutputFixture {
