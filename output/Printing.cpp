@@ -129,8 +129,11 @@ void PrintCourse(QPrinter& printer)
     }
 
     const SmoothSurface* surface = app.m_pCourseSurface;
-    if (length > 0 && width > 0 && surface && !surface->image.isNull())
+    if (length > 0 && width > 0 && surface && !surface->image.isNull()) {
+        // Print engines compress pictures as JPEG unless told otherwise.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         painter.drawImage(QPoint(100, y + 100), surface->image);
+    }
 
     painter.end();  // ends the page and the job
     app.m_fScale = savedScale;

@@ -131,6 +131,43 @@ TEST_F(PdfPrinterTest, TextsAndPathLinesAtTheirPlacesInFeet)
     EXPECT_EQ(int(words.size()), wordCount);  // nothing else on the page
 }
 
+// The course surface reaches the page pixel for pixel: one image at the
+// printer's resolution, not JPEG-compressed, holding exactly its pixels.
+TEST_F(PdfPrinterTest, CoursePictureIsPrintedPixelForPixel)
+{
+    LoadFixture("trial.vmx");
+    const QString pdf = Print();
+    int pathLines = 0;
+    int units[kPathCount];
+    MeasurePathUnits(units);
+    for (int n : units)
+        pathLines += n != 0;
+
+    const std::vector<ListedImage> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NE(images[0].encoding.toStdString(), "jpeg");
+    EXPECT_EQ(images[0].xPpi, 600);
+    EXPECT_EQ(images[0].yPpi, 600);
+
+    app.m_fScale = PrintScale(pathLines);
+    app.m_bPrinting = 1;
+    FitCourseSurface(static_cast<int>(4000 * app.m_fScale), static_cast<int>(3000 * app.m_fScale));
+    DrawCoursePicture(app.m_picture, false);
+    app.m_bPrinting = 0;
+    const QImage course = app.m_pCourseSurface->image.convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(images[0].width, course.width());
+    EXPECT_EQ(images[0].height, course.height());
+
+    const QString prefix = InFolder(QStringLiteral("image"));
+    Run(QStringLiteral("pdfimages"), {pdf, prefix});
+    const QImage printed = QImage(prefix + QStringLiteral("-000.ppm")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(printed.size(), course.size());
+    int differing = 0;
+    for (int y = 0; y < course.height(); ++y)
+        differing += std::memcmp(printed.constScanLine(y), course.constScanLine(y), size_t(course.width()) * 3) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+}
+
 class CupsPrintTest : public OutputFixture {
 protected:
     void SetUp() override
