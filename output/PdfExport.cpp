@@ -133,13 +133,14 @@ bool ExportPdf(const QString& path)
     }
 
     if (pdf.imageLoaded) {
-        // A picture taller than the room left below the text is shrunk,
-        // keeping its proportions, to end a margin above the page's bottom.
+        // The picture is drawn at its own size with its top edge d + 60
+        // below the top of the page. Only one that would run off the page's
+        // bottom is shrunk, keeping its proportions, to end a margin above it.
         const int top = d + 60;
         float drawWidth = static_cast<float>(pdf.imageWidth);
         float drawHeight = static_cast<float>(pdf.imageHeight);
         const int room = ph - kBottomMargin - top;
-        if (pdf.imageHeight > room && room > 0) {
+        if (pdf.imageHeight > ph - top && room > 0) {
             drawHeight = static_cast<float>(room);
             drawWidth = static_cast<float>(pdf.imageWidth) * drawHeight / static_cast<float>(pdf.imageHeight);
         }

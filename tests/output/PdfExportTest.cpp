@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -245,6 +247,66 @@ TEST_F(PdfExportTest, TallCourseIsScaledUpThenShrunkToFitThePage)
     EXPECT_FALSE(AllWhite(page, QRect(100, 440, 3, 1060)));
     EXPECT_FALSE(AllWhite(page, QRect(803, 440, 3, 1060)));
     EXPECT_TRUE(AllWhite(page, QRect(809, 440, 391, 1060)));
+}
+
+// The box of the non-white pixels of a rendered page from row `top` down.
+QRect InkBelow(const QImage& page, int top)
+{
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    int left = rgb.width(), right = -1, first = -1, last = -1;
+    for (int y = std::max(top, 0); y < rgb.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (!IsWhite(row[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                first = first < 0 ? y : first;
+                last = y;
+            }
+    }
+    return first < 0 ? QRect() : QRect(QPoint(left, first), QPoint(right, last));
+}
+
+// The picture is 1000 units wide with its top edge below the path lines;
+// only one that would run off the page's bottom is drawn smaller, to end
+// 100 units above it (the course much wider than long of the test above).
+TEST_F(PdfExportTest, PictureIsShrunkOnlyWhenItWouldRunOffThePage)
+{
+    LoadFixture("trial.vmx");
+    struct Case {
+        int length, width;
+        std::initializer_list<int> slotList;
+        int imageHeight;  // pixels of the picture in the document
+        QRect drawn;      // where it lies on the page
+    };
+    const Case cases[] = {
+        // 800 x 800 scaled to 1000 x 1000, from 380 + 4 x 30 + 60 = 560 to 1560.
+        {4000, 4000, {0, 1, 2, 3}, 1000, QRect(100, 560, 1000, 1000)},
+        // 800 x 880 scaled to 1000 x 1100, from 440 to 1540.
+        {4000, 4400, {}, 1100, QRect(100, 440, 1000, 1100)},
+        // 640 x 800 scaled to 1000 x 1250 would end at 1690: drawn 848 x 1060.
+        {4000, 5000, {}, 1250, QRect(100, 440, 848, 1060)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.width));
+        app.m_course.length = c.length;
+        app.m_course.width = c.width;
+        if (c.slotList.size() > 0)
+            PathsInSlots(c.slotList);
+        else
+            for (CoursePath& path : app.m_paths)
+                path.segmentCount = 0;
+        const QString pdf = Export();
+        const std::vector<ListedImage> images = PdfImages(pdf);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].width, 1000);
+        EXPECT_EQ(images[0].height, c.imageHeight);
+        const QRect ink = InkBelow(Render(pdf), c.drawn.top() - 20);
+        EXPECT_NEAR(ink.left(), c.drawn.left(), 1);
+        EXPECT_NEAR(ink.top(), c.drawn.top(), 1);
+        EXPECT_NEAR(ink.width(), c.drawn.width(), 2);
+        EXPECT_NEAR(ink.height(), c.drawn.height(), 2);
+    }
 }
 
 TEST_F(PdfExportTest, UnwritablePathShowsOneMessageAndLeavesNoFile)
