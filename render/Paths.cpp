@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -168,11 +169,15 @@ void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n)
     solve(spline.dy, spline.ty, spline.ey);
 
     for (int j = 0; j + 1 < n; ++j) {
+        // One sample per 32 units along the longer axis. The count is not
+        // limited: t must run over the whole piece, and the output's own
+        // limit stops a long piece. Only a piece longer than any course
+        // (positions beyond the 32-bit range) is held at the largest count.
         const float longer = std::max(std::fabs(std::trunc(spline.dx[j])), std::fabs(std::trunc(spline.dy[j])));
         const float wanted = longer * 0.03125f;
         int steps = 1;
-        if (wanted >= kMaxPolyline)
-            steps = kMaxPolyline;
+        if (wanted >= static_cast<float>(std::numeric_limits<int>::max()))
+            steps = std::numeric_limits<int>::max();
         else if (wanted >= 1)
             steps = static_cast<int>(wanted);
         spline.steps = steps;

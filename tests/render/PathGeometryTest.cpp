@@ -79,6 +79,73 @@ TEST_F(PathGeometry, SplineSamplesOnePointPer32UnitsAndStopsAt1000)
     EXPECT_EQ(app.m_spline.out[999].piece, 1);
 }
 
+TEST_F(PathGeometry, SplineThroughThreePointsFollowsTheDescribedFormula)
+{
+    // (0, 0), (320, 160), (480, 0). Chords 357.771 and 226.274, so
+    // ratio[1] = 1.58114. Tangents after ten Jacobi sweeps of the described
+    // system, end tangents E[c] = T[c + 1] * ratio[c + 1]; samples by
+    // h1 = t^2 (3 - 2t), h2 = t (t - 1)^2, h3 = t^2 (t - 1) with
+    // t = i / 10 on the first piece and t = i / 5 on the second.
+    BendPoint points[] = {{0, 0}, {320, 160}, {480, 0}};
+    SplineThrough(app.m_spline, points, 3);
+    const SplineBuffer& s = app.m_spline;
+    EXPECT_NEAR(s.ratio[1], 1.581139f, 1e-5);
+    const float tx[] = {340.6629f, 176.5075f, 151.8755f};
+    const float ty[] = {286.4457f, -58.8358f, -210.6252f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(s.tx[i], tx[i], 0.01) << i;
+        EXPECT_NEAR(s.ty[i], ty[i], 0.01) << i;
+    }
+    EXPECT_NEAR(s.ex[0], 279.0828f, 0.01);
+    EXPECT_NEAR(s.ey[0], -93.0276f, 0.01);
+
+    // 1 + 10 points on the first piece, 1 + trunc(160 / 32) = 6 on the second.
+    ASSERT_EQ(s.outCount, 17);
+    const struct {
+        int index, piece;
+        float x, y;
+    } samples[] = {
+        {1, 0, 34.0419f, 28.5194f},    {5, 0, 167.6975f, 127.4342f},  {9, 0, 291.5003f, 165.6332f},
+        {10, 0, 320, 160},            {11, 1, 320, 160},              {13, 1, 387.1570f, 115.4277f},
+        {15, 1, 449.5682f, 41.7173f}, {16, 1, 480, 0},
+    };
+    for (const auto& p : samples) {
+        SCOPED_TRACE(p.index);
+        EXPECT_EQ(s.out[p.index].piece, p.piece);
+        EXPECT_NEAR(s.out[p.index].x, p.x, 0.01);
+        EXPECT_NEAR(s.out[p.index].y, p.y, 0.01);
+    }
+}
+
+TEST_F(PathGeometry, APieceLongerThan32000UnitsIsSampledOverItsWholeLength)
+{
+    // The first piece spans 40000 units: trunc(40000 / 32) = 1250 steps, so
+    // sample i lies at t = i / 1250. The output stops after 1000 points,
+    // all of them on the first piece, the last at t = 999 / 1250.
+    // Expected points from the described sampling with the tangents after
+    // ten Jacobi sweeps: Tx[0] = 55288.85, Ex[0] = 9436.11,
+    // Ty[0] = 23829.88, Ey[0] = -35712.05.
+    BendPoint points[] = {{0, 0}, {40000, 4000}, {40640, 0}};
+    SplineThrough(app.m_spline, points, 3);
+    ASSERT_EQ(app.m_spline.outCount, 1000);
+    const struct {
+        int index;
+        float x, y;
+    } samples[] = {
+        {1, 44.231f, 19.064f},
+        {250, 10935.018f, 4609.011f},
+        {500, 21135.728f, 8267.860f},
+        {625, 25731.593f, 9442.742f},
+        {999, 36380.647f, 8929.076f},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.index);
+        EXPECT_EQ(app.m_spline.out[s.index].piece, 0);
+        EXPECT_NEAR(app.m_spline.out[s.index].x, s.x, 0.5);
+        EXPECT_NEAR(app.m_spline.out[s.index].y, s.y, 0.5);
+    }
+}
+
 TEST_F(PathGeometry, CoincidingPointsGiveAFiniteCurve)
 {
     const struct {
