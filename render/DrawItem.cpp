@@ -142,11 +142,14 @@ void DrawTunnelRow(CourseItem& e, CoursePicture& picture, const ShapeElement& ro
     const float r = TunnelEndRadius(feet);
     if (picture.hitMode == HitNone) {
         // The tube drawn in a marker colour: the pointer is on the body when
-        // its pixel turned exactly yellow.
-        DrawTube(s, tubeWidth, xy, kOpaqueYellow, kOpaqueYellow);
-        int red = 0, green = 0, blue = 0;
+        // its pixel turned exactly yellow. The pixel is cleared first, so
+        // that only the tube can make it yellow, never what the picture
+        // held there (a yellow text, another tube).
         const int column = static_cast<int>(app.m_fPointerCourseX * scale);
         const int line = static_cast<int>(app.m_fPointerCourseY * scale);
+        SetPixelRgb(s, column, line, 0, 0, 0);
+        DrawTube(s, tubeWidth, xy, kOpaqueYellow, kOpaqueYellow);
+        int red = 0, green = 0, blue = 0;
         if (GetPixelRgb(s, column, line, red, green, blue) && red == 255 && green == 255 && blue == 0) {
             picture.hitMode = HitBody;
             picture.hitElement = &e;

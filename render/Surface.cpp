@@ -162,6 +162,19 @@ bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& b
     return true;
 }
 
+void SetPixelRgb(DibSurface* s, int x, int y, int red, int green, int blue)
+{
+    if (!s || x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height())
+        return;
+    uchar* bits = WritableBits(s);
+    if (!bits)
+        return;
+    uchar* p = bits + size_t(y) * size_t(s->stride) + 4 * size_t(x);
+    p[0] = uchar(blue);
+    p[1] = uchar(green);
+    p[2] = uchar(red);
+}
+
 void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height)
 {
     if (!WritableBits(s))

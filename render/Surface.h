@@ -44,6 +44,8 @@ void DestroySmoothSurface(SmoothSurface* s);
 
 // Pixel (x, y) of a surface; false outside or without pixels.
 bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& blue);
+// Sets pixel (x, y); nothing outside or without pixels.
+void SetPixelRgb(DibSurface* s, int x, int y, int red, int green, int blue);
 
 // Fills left <= x < left + width - 1, top <= y < top + height - 1.
 void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height);

@@ -2,6 +2,10 @@
 // with the pointer, through the view.
 #include "EditorViewFixture.h"
 
+#include "render/Surface.h"
+
+#include <QColor>
+
 #include <cstring>
 
 namespace {
@@ -259,6 +263,35 @@ TEST_F(EditorViewTest, TwoOverlappingElementsPickTheEarlierAndATunnelFirst)
     Click(At(3000, 1500));
     EXPECT_EQ(app->m_items[tunnel].selected, 1);
     EXPECT_EQ(app->m_items[over].selected, 0);
+}
+
+TEST_F(EditorViewTest, AYellowTextIsNotTakenForATunnel)
+{
+    // The tunnel's body is found by drawing its tube in yellow; a text box
+    // filled with exactly that yellow, far from the tunnel, must not count.
+    const int tunnel = AddItem(KindTunnel, 3000, 2000);
+    const int text = AddItem(KindText, 800, 500);
+    CourseItem& note = app->m_items[text];
+    std::strcpy(note.text, "Start");
+    note.opaque = 0;
+    note.backColour = 0x00FFFF;  // red and green full, blue none
+    note.textColour = 0x000000;
+    Repaint();
+    const int left = static_cast<int>(800 * Scale());
+    const int top = static_cast<int>(500 * Scale());
+    int red = 0, green = 0, blue = 0;
+    ASSERT_TRUE(GetPixelRgb(app->m_pCourseSurface, left + 3, top + 3, red, green, blue));
+    ASSERT_EQ(QColor(red, green, blue), QColor(255, 255, 0)) << "the press lands on the yellow box";
+
+    const QPoint inText(app->m_layout.fieldLeft + left + 3, app->m_layout.fieldTop + top + 3);
+    Click(inText);
+    EXPECT_EQ(note.selected, 1);
+    EXPECT_EQ(app->m_items[tunnel].selected, 0);
+    EXPECT_FLOAT_EQ(app->m_items[tunnel].x, 3000);
+
+    Click(At(3000, 2000));
+    EXPECT_EQ(app->m_items[tunnel].selected, 1);
+    EXPECT_EQ(note.selected, 0);
 }
 
 TEST_F(EditorViewTest, CtrlClickAddsToTheSelectionWithoutHandlesUntilCleared)
