@@ -72,6 +72,12 @@ struct CourseSettings {
     int32_t feet;     // 0 meters, 1 feet
 };
 
+// Whether the course is in feet: any value but 0 (a file may hold others).
+inline bool CourseInFeet(const CourseSettings& course)
+{
+    return course.feet != 0;
+}
+
 // One element on the course: an obstacle or a text item. 604 bytes.
 struct CourseItem {
     int32_t kind;

@@ -191,7 +191,7 @@ void DrawItem(int index, CoursePicture& picture)
 
     SmoothSurface* s = app.m_pCourseSurface;
     const float scale = app.m_fScale;
-    const bool feet = app.m_course.feet == 1;
+    const bool feet = CourseInFeet(app.m_course);
     const bool hit = picture.hitPass != 0;
     const bool handles = e.selected == 1 && picture.ctrlMulti == 0;
     const uint32_t outline = e.selected ? kOpaqueGreen : kOpaqueBlack;

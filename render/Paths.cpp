@@ -289,7 +289,7 @@ int PassageLength(int itemIndex)
     case KindSeeSaw: value = 400; break;
     default: return 0;  // text items and unknown kinds have no passage
     }
-    if (app.m_course.feet == 1)
+    if (CourseInFeet(app.m_course))
         value = static_cast<int>(static_cast<float>(value) * kFeetFactor);
     return value;
 }

@@ -52,7 +52,7 @@ QRect ItemDrawBounds(int index, CoursePicture& picture)
         return QRect(static_cast<int>(e.x * scale) - 4, static_cast<int>(e.y * scale) - 4, w + 8, h + 8);
     }
 
-    const bool feet = app.m_course.feet == 1;
+    const bool feet = CourseInFeet(app.m_course);
     int count = 0;
     const ShapeElement* rows = ShapeTable(e.kind, e.size, count);
     QRectF box;
