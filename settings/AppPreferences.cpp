@@ -3,10 +3,12 @@
 #include "app/VelmoraApp.h"
 #include "settings/DialogText.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,8 +17,20 @@ namespace {
 
 constexpr qint64 kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr qint64 kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int kOutputPathChars = 259;  // a 260-character buffer with its terminator
 constexpr int kFaceNameChars = kFaceNameBytes - 1;
+// The longest path the platform takes, in bytes of the file name encoding
+// (its path limit counts the terminator).
+constexpr int kOutputPathBytes = PATH_MAX - 1;
+
+bool FitsFaceName(const QString& text)
+{
+    return text.size() <= kFaceNameChars;
+}
+
+bool FitsPath(const QString& text)
+{
+    return QFile::encodeName(text).size() <= kOutputPathBytes;
+}
 
 // An integer value bound to `member`. Loading keeps the member when the value
 // is missing, is not a whole number, or lies outside lo..hi.
@@ -38,9 +52,10 @@ void IntegerEntry(QSettings& settings, int direction, const QString& name, T& me
 }
 
 // A text value bound to `member`. Loading keeps the member when the value is
-// missing, is not a single text (an unquoted list in a hand-edited file), is
-// longer than maxChars or holds a NUL.
-void TextEntry(QSettings& settings, int direction, const QString& name, QString& member, int maxChars)
+// missing, is not a single text (an unquoted list in a hand-edited file), does
+// not fit (too long) or holds a NUL.
+void TextEntry(QSettings& settings, int direction, const QString& name, QString& member,
+               bool (*fits)(const QString&))
 {
     if (direction == PreferencesSave) {
         settings.setValue(name, member);
@@ -52,7 +67,7 @@ void TextEntry(QSettings& settings, int direction, const QString& name, QString&
     if (stored.typeId() != QMetaType::QString)
         return;
     const QString text = stored.toString();
-    if (text.size() > maxChars || text.contains(QChar(0)))
+    if (!fits(text) || text.contains(QChar(0)))
         return;
     member = text;
 }
@@ -75,7 +90,7 @@ void FontEntry(QSettings& settings, int direction, const QString& name, LOGFONT&
     // code page cannot hold exactly is not taken.
     const QString current = TextFromCp1252(font.lfFaceName, sizeof font.lfFaceName);
     QString face = current;
-    TextEntry(settings, direction, name + QStringLiteral("_FaceName"), face, kFaceNameChars);
+    TextEntry(settings, direction, name + QStringLiteral("_FaceName"), face, FitsFaceName);
     if (direction == PreferencesSave || face == current)
         return;
     char bytes[kFaceNameBytes];
@@ -105,7 +120,7 @@ void AppPreferences(CVelmoraApp& app, int direction)
     IntegerEntry(settings, direction, QStringLiteral("TextFColor"), app.m_textDefaults.textColour, 0, 0xFFFFFF);
     IntegerEntry(settings, direction, QStringLiteral("TextBColor"), app.m_textDefaults.backColour, 0, 0xFFFFFF);
     IntegerEntry(settings, direction, QStringLiteral("OpaqText"), app.m_textDefaults.opaque, 0, 1);
-    TextEntry(settings, direction, QStringLiteral("OutputPath"), app.m_bank.m_szOutputPath, kOutputPathChars);
+    TextEntry(settings, direction, QStringLiteral("OutputPath"), app.m_bank.m_szOutputPath, FitsPath);
     IntegerEntry(settings, direction, QStringLiteral("LastSaveFilterIndex"), app.m_bank.m_nLastSaveFilterIndex, 0, 3);
     IntegerEntry(settings, direction, QStringLiteral("KorvathLeft"), app.m_windowPlacement.left, kInt32Min, kInt32Max);
     IntegerEntry(settings, direction, QStringLiteral("KorvathTop"), app.m_windowPlacement.top, kInt32Min, kInt32Max);

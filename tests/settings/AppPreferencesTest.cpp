@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -183,6 +184,10 @@ TEST_F(PreferencesTest, ChoicesOfOneRunStartTheNext)
 {
     const Kept defaults = Defaults();
     const QString outputPath = m_dir.path() + QStringLiteral("/plans/Trial ÆØÅ, day 2.png");
+    QString longPath = m_dir.path();
+    while (longPath.size() < 590)
+        longPath += QStringLiteral("/course plans");
+    longPath = longPath.left(590) + QStringLiteral("/trial.png");
 
     const RoundTrip cases[] = {
         {"feet, path slot 2, grass off",
@@ -263,6 +268,9 @@ TEST_F(PreferencesTest, ChoicesOfOneRunStartTheNext)
              k.filterIndex = 2;
              k.outputPath = outputPath;
          }},
+        {"an output path of 600 characters, as deep folders give",
+         [&](CVelmoraApp& app) { app.m_bank.m_szOutputPath = longPath; },
+         [&](Kept& k) { k.outputPath = longPath; }},
         {"maximised window with its last normal geometry",
          [](CVelmoraApp& app) { app.m_windowPlacement = WindowPlacement{-8, 40, 1100, 820, 1}; },
          [](Kept& k) { k.placement = WindowPlacement{-8, 40, 1100, 820, 1}; }},
@@ -289,6 +297,12 @@ TEST_F(PreferencesTest, StoredValuesThatDoNotFitLeaveTheDefault)
 {
     const Kept defaults = Defaults();
     const QString path259 = QStringLiteral("/") + QString(258, QLatin1Char('p'));
+    const QString path260 = path259 + QLatin1Char('p');
+    // The platform's limit: PATH_MAX bytes with the terminator.
+    const QString longest = QStringLiteral("/") + QString(PATH_MAX - 2, QLatin1Char('p'));
+    const QString tooLong = longest + QLatin1Char('p');
+    // Two bytes per character in the file name encoding.
+    const QString wideTooLong = QStringLiteral("/") + QString(PATH_MAX / 2, QChar(0xE9));
 
     const StoredValue cases[] = {
         {"BlackPath", 4, false, {}},
@@ -300,8 +314,11 @@ TEST_F(PreferencesTest, StoredValuesThatDoNotFitLeaveTheDefault)
         {"Feet", 2, false, {}},
         {"Feet", QStringLiteral("1"), true, [](Kept& k) { k.feet = 1; }},
         {"GreenBgr", QStringLiteral("4294967296"), false, {}},
-        {"OutputPath", QStringLiteral("/") + QString(259, QLatin1Char('p')), false, {}},
         {"OutputPath", path259, true, [&](Kept& k) { k.outputPath = path259; }},
+        {"OutputPath", path260, true, [&](Kept& k) { k.outputPath = path260; }},
+        {"OutputPath", longest, true, [&](Kept& k) { k.outputPath = longest; }},
+        {"OutputPath", tooLong, false, {}},
+        {"OutputPath", wideTooLong, false, {}},
         {"OutputPath", QStringList{QStringLiteral("a"), QStringLiteral("b")}, false, {}},
         {"TextFont_FaceName", QString(32, QLatin1Char('F')), false, {}},
         {"TextFont_FaceName", QStringLiteral("微软雅黑"), false, {}},
