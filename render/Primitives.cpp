@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,11 @@ void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1)
             p[2] = uchar(colour & 0xFF);
         }
     }
+}
+
+int BigEndianU16(const QByteArray& bytes, int offset)
+{
+    return (static_cast<uchar>(bytes.at(offset)) << 8) | static_cast<uchar>(bytes.at(offset + 1));
 }
 
 }  // namespace
@@ -388,8 +394,9 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
     const QRect start(x, y, 100, 100);
     const QRect measured = HasPixels(s) ? QFontMetrics(qfont, &s->image).boundingRect(start, kTextFlags, text)
                                         : QFontMetrics(qfont).boundingRect(start, kTextFlags, text);
-    // Room for slanted or overhanging glyphs at the right.
-    const int height = std::abs(font.lfHeight);
+    // Room for slanted or overhanging glyphs at the right, from the
+    // character height.
+    const int height = font.lfHeight > 0 ? qfont.pixelSize() : std::abs(font.lfHeight);
     const int extra = font.lfItalic ? height / 2 : height / 10;
     const QRect box(x, y, std::max(measured.right() + 1 - x, 0) + extra, std::max(measured.bottom() + 1 - y, 0));
     if (draw && HasPixels(s)) {
@@ -403,6 +410,35 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
     return box;
 }
 
+int EmPixelsForCellHeight(const QFont& font, int cellHeight)
+{
+    // The cell is the font's Windows ascent plus descent (OS/2 table); a font
+    // without them falls back to the horizontal header's ascender and
+    // descender, then to the metrics Qt gives.
+    QFont probe = font;
+    probe.setPixelSize(100);
+    const QRawFont raw = QRawFont::fromFont(probe);
+    const double unitsPerEm = raw.isValid() ? raw.unitsPerEm() : 0;
+    double cell = 0;
+    const QByteArray os2 = raw.isValid() ? raw.fontTable("OS/2") : QByteArray();
+    if (os2.size() >= 78)
+        cell = BigEndianU16(os2, 74) + BigEndianU16(os2, 76);
+    if (cell <= 0) {
+        const QByteArray hhea = raw.isValid() ? raw.fontTable("hhea") : QByteArray();
+        if (hhea.size() >= 8)
+            cell = static_cast<int16_t>(BigEndianU16(hhea, 4)) - static_cast<int16_t>(BigEndianU16(hhea, 6));
+    }
+    double em = 0;
+    if (cell > 0 && unitsPerEm > 0) {
+        em = cellHeight * unitsPerEm / cell;
+    } else {
+        const QFontMetricsF metrics(probe);
+        const double probeCell = metrics.ascent() + metrics.descent();
+        em = probeCell > 0 ? cellHeight * 100.0 / probeCell : cellHeight;
+    }
+    return static_cast<int>(std::clamp(std::round(em), 1.0, 1.0e6));
+}
+
 QFont FontFromLogFont(const LOGFONT& lf)
 {
     char face[kFaceNameBytes + 1] = {};
@@ -411,8 +447,8 @@ QFont FontFromLogFont(const LOGFONT& lf)
     const QString family = QString::fromStdString(Cp1252ToUtf8(face, sizeof face));
     if (!family.isEmpty())
         font.setFamily(family);
-    // Negative heights are character heights, positive ones cell heights;
-    // both become the pixel size here. 0 asks for the usual size.
+    // A negative height is the character (em) height; 0 asks for the usual
+    // size.
     const int height = lf.lfHeight == 0 ? 16 : std::abs(lf.lfHeight);
     font.setPixelSize(height);
     const int weight = lf.lfWeight <= 0 ? 400 : std::min(lf.lfWeight, 1000);
@@ -420,6 +456,9 @@ QFont FontFromLogFont(const LOGFONT& lf)
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
+    // A positive height is the cell height: the em size follows from it.
+    if (lf.lfHeight > 0)
+        font.setPixelSize(EmPixelsForCellHeight(font, lf.lfHeight));
     SetFontRendering(font);
     return font;
 }

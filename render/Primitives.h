@@ -58,8 +58,12 @@ void InstallFontSubstitutions();
 
 // The label font: "Ariel" (resolved through a substitution), height -size.
 QFont LabelFont(int size, bool bold);
-// A stored font description as a Qt font.
+// A stored font description as a Qt font. A positive height is a cell
+// height (ascent plus descent) and becomes the em size that gives it.
 QFont FontFromLogFont(const LOGFONT& lf);
+// The em size in pixels whose cell (Windows ascent plus descent) is
+// cellHeight pixels, for the face, weight and slant of `font`.
+int EmPixelsForCellHeight(const QFont& font, int cellHeight);
 // And back: height = -(pixel size), weight, italic, underline, strike-out, face.
 LOGFONT LogFontFromFont(const QFont& font, const LOGFONT& base);
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -174,6 +175,35 @@ TEST(Fonts, LogFontRoundTrip)
     QFont points(QStringLiteral("DejaVu Sans"));
     points.setPointSize(12);
     EXPECT_EQ(LogFontFromFont(points, DefaultTextFont()).lfHeight, -16);
+}
+
+TEST(Fonts, PositiveHeightIsACellHeight)
+{
+    // A positive height asks for a cell (Windows ascent plus descent) of that
+    // many pixels: em = height * unitsPerEm / (winAscent + winDescent),
+    // rounded. DejaVu Sans (for "Verdana"): 2048 / (1901 + 483);
+    // Liberation Sans (for "Ariel"): 2048 / (1854 + 434).
+    const struct {
+        const char* face;
+        int height;
+        int emPixels;
+    } cases[] = {
+        {"Verdana", 24, 21},  {"Verdana", 100, 86}, {"Verdana", 12, 10}, {"Ariel", 100, 90},
+        {"Ariel", 24, 21},    {"Verdana", -24, 24}, {"Verdana", 0, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height));
+        LOGFONT lf = DefaultTextFont();
+        std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+        std::strcpy(lf.lfFaceName, c.face);
+        lf.lfHeight = c.height;
+        const QFont font = FontFromLogFont(lf);
+        EXPECT_EQ(font.pixelSize(), c.emPixels);
+        if (c.height > 0) {
+            const QFontMetrics metrics(font);
+            EXPECT_NEAR(metrics.ascent() + metrics.descent(), c.height, 2);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
