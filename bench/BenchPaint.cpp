@@ -68,11 +68,44 @@ void CopyFloor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
+// The whole paint with the field background (grass, grid lines and their
+// figures) rebuilt every time, as after a change of the course settings: the
+// trial course with its 5 m grid, and the same course on the largest field
+// with the smallest grid the Course Setup dialog gives (999 999 m, 1 m).
+void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, int32_t grid)
+{
+    CVelmoraApp app;
+    app.InitInstance(false);
+    QFile::remove(app.WorkingCopyPath());
+    CVelmoraView view;
+    const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/trial.vmx");
+    if (!ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font)) {
+        state.SkipWithError("the design fixture could not be read");
+        return;
+    }
+    if (length > 0) {
+        app.m_course.length = length;
+        app.m_course.width = width;
+        app.m_course.grid = grid;
+    }
+    view.resize(1170, 770);
+    view.OnDraw();
+    for (auto _ : state) {
+        app.m_picture.backgroundStale = 1;
+        view.OnDraw();
+        benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(CopyFloor)->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(PaintWithNewGrid, trial, 0, 0, 0)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(PaintWithNewGrid, largest_field_1m_grid, 99999900, 99999900, 100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 int main(int argc, char** argv)
 {

@@ -27,10 +27,6 @@ constexpr size_t kMarkerBytes = 16;
 constexpr int kOldMarkersPerPath = 25;
 constexpr int kOldPathCount = 2;
 
-// Grid lines drawn across the field are bounded by this many per direction:
-// a file asking for more is refused rather than hanging the drawing.
-constexpr int32_t kMaxGridLines = 100000;
-
 // The largest file the reader has to look at: a full version 11 design.
 // Anything after that is never part of a design the reader understands.
 constexpr size_t kMaxDesignBytes = kHeaderBytes + 8 + 2 * kNameBytes + 5 * 4 + kMaxItems * kItemBytes +
@@ -381,15 +377,12 @@ bool GetOldMarker(ByteReader& r, NumberMarker& n)
     return r.I32(n.placed) && r.F32(n.x) && r.F32(n.y) && Finite(n.x) && Finite(n.y);
 }
 
-// Course sizes the drawing can cope with: a positive field, a grid that is
-// off or gives a bounded number of lines.
+// Course sizes that can be valid: a field of positive length and width, a
+// grid that is off (0) or positive. Every course the Course Setup dialog
+// gives passes, however fine its grid: the drawing bounds the grid lines.
 bool SaneSettings(const CourseSettings& c)
 {
-    if (c.length < 1 || c.width < 1 || c.grid < 0)
-        return false;
-    if (c.grid > 0 && (c.length / c.grid > kMaxGridLines || c.width / c.grid > kMaxGridLines))
-        return false;
-    return true;
+    return c.length >= 1 && c.width >= 1 && c.grid >= 0;
 }
 
 // Reads the whole design into `d`, which starts as a copy of the current

@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 void SetPictureSizes(CoursePicture& picture, int W, int F)
@@ -44,6 +48,37 @@ void FillGridLine(DibSurface* layer, uint32_t colour, int left, int top, int wid
                      QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
 }
 
+// The grid line after the one at t (course units), grid g. A grid finer
+// than a pixel puts many lines on one pixel column or row: only the first of
+// them is drawn, with its figure, and the next line drawn is the first that
+// lands on a later pixel. So no field costs more than one line and one
+// figure per pixel column and row, however fine its grid.
+int64_t NextGridLine(int64_t t, int64_t g, float scale)
+{
+    const int64_t next = t + g;
+    if (static_cast<float>(g) * scale >= 1.0f)
+        return next;
+    if (!(scale > 0))
+        return std::numeric_limits<int64_t>::max();  // every line on the first pixel
+    const int pixel = static_cast<int>(t * scale);
+    auto beyond = [&](int64_t steps) { return static_cast<int>((t + steps * g) * scale) > pixel; };
+    // The pixel grows with the line's position: widen the step until a
+    // line lands beyond this pixel, then halve back to the first that does.
+    int64_t low = 0, high = 1;
+    while (!beyond(high)) {
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        const int64_t middle = low + (high - low) / 2;
+        if (beyond(middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    return t + high * g;
+}
+
 void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
 {
     CVelmoraApp& app = *theApp;
@@ -63,8 +98,9 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
     const uint32_t figureColour = grass ? 0xFFFFFF : 0x000000;
     const int thick = picture.thinWidth > 0 ? picture.thinWidth : 1;
     const int before = (thick - 1) / 2;   // a wider pen grows to both sides of the line
-    for (int64_t t = 0; t < app.m_course.length; t += g) {
-        const int x = static_cast<int>(t * app.m_fScale);
+    const float scale = app.m_fScale;
+    for (int64_t t = 0; t < app.m_course.length; t = NextGridLine(t, g, scale)) {
+        const int x = static_cast<int>(t * scale);
         if (x > W + 100)
             break;  // the rest lies beyond the picture
         if (t > 0) {
@@ -74,8 +110,8 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
         }
         FillGridLine(layer, lineColour, x - before, picture.headSize, thick, H - picture.headSize);
     }
-    for (int64_t t = 0; t < app.m_course.width; t += g) {
-        const int y = static_cast<int>(t * app.m_fScale);
+    for (int64_t t = 0; t < app.m_course.width; t = NextGridLine(t, g, scale)) {
+        const int y = static_cast<int>(t * scale);
         if (y > H + 100)
             break;
         int w = 0;

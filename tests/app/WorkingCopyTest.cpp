@@ -4,7 +4,10 @@
 #include "tests/app/ViewTestSupport.h"
 
 #include "app/MainFrame.h"
+#include "editor/ToolPanel.h"
 #include "model/DesignFile.h"
+#include "settings/DlgSetup.h"
+#include "tests/output/DialogDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +93,66 @@ TEST_F(WorkingCopyTest, DamagedWorkingCopyStartsWithTheDefaults)
         kept.close();
         kept.remove();
     }
+}
+
+TEST_F(WorkingCopyTest, LargestCourseOfTheSetupDialogSurvivesSaveOpenAndRestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CVelmoraView* view = StartRun();
+    view->resize(1170, 770);
+    view->OnDraw();
+    ASSERT_GE(AppendItem(*app, KindTable, 50000000, 40000000, app->m_textDefaults), 0);
+    app->m_bank.m_szOutputPath = folder.path();
+    app->m_bank.m_szOpenPath = folder.path();
+
+    // The largest sizes and the smallest grid the dialog takes.
+    bool answered = false;
+    WhenModalShows<CDlgSetup>([&answered](CDlgSetup* dialog) {
+        for (const char* box : {"lengthEdit", "widthEdit"}) {
+            auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(box));
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("9999999"));  // one digit more than the box takes
+        }
+        auto* grid = dialog->findChild<QLineEdit*>(QStringLiteral("gridEdit"));
+        grid->selectAll();
+        QTest::keyClicks(grid, QStringLiteral("0"));
+        answered = true;
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    Dispatch(30, CommandEvent);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(app->m_course.length, 99999900);
+    ASSERT_EQ(app->m_course.width, 99999900);
+    ASSERT_EQ(app->m_course.grid, 100);
+    view->OnDraw();  // the field with its grid finer than a pixel
+
+    SeenDialog seen;
+    AnswerNextFileDialog(seen, -1, QStringLiteral("largest"));
+    Dispatch(113, CommandEvent);
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("largest.vmx"))));
+    SetCourseDefaults(app->m_course);
+    ResetCourse(*app);
+    AnswerNextFileDialog(seen, -1, QStringLiteral("largest.vmx"));
+    Dispatch(34, CommandEvent);
+    EXPECT_EQ(app->m_course.length, 99999900);
+    EXPECT_EQ(app->m_course.width, 99999900);
+    EXPECT_EQ(app->m_course.grid, 100);
+    EXPECT_EQ(app->m_nItems, 1);
+    view->OnDraw();
+
+    app->m_pFrame->close();
+    StartRun();
+    EXPECT_EQ(app->m_course.length, 99999900);
+    EXPECT_EQ(app->m_course.width, 99999900);
+    EXPECT_EQ(app->m_course.grid, 100);
+    ASSERT_EQ(app->m_nItems, 1);
+    EXPECT_EQ(app->m_items[0].kind, KindTable);
+    EXPECT_TRUE(QFile::exists(app->WorkingCopyPath()));
+    EXPECT_TRUE(QDir(app->m_szDocumentsFolder)
+                    .entryList({QStringLiteral("Current.vmq.unreadable-*")}, QDir::Files)
+                    .isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(WorkingCopyTest, FrameKeepsItsPlacement)

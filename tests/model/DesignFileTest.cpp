@@ -448,7 +448,6 @@ TEST_F(DesignFileTest, DamagedFilesAreRefusedWithoutChange)
         {"zero length", [](auto& b) { std::memset(&b[462], 0, 4); }},
         {"negative width", [](auto& b) { b[461] = 0xFF; }},
         {"negative grid", [](auto& b) { b[469] = 0xFF; }},
-        {"grid of one on a huge field", [](auto& b) { b[466] = 1; b[467] = 0; b[465] = 0x10; }},
         {"markers cut short", [](auto& b) { b.pop_back(); }},
     };
     for (const RefusedCase& c : cases) {
@@ -459,6 +458,35 @@ TEST_F(DesignFileTest, DamagedFilesAreRefusedWithoutChange)
         auto before = std::make_unique<CourseModel>(*m);
         EXPECT_EQ(ReadDesignFromBytes(*m, bytes.data(), bytes.size(), font), 0) << c.what;
         EXPECT_TRUE(SameModel(*m, *before)) << c.what;
+    }
+}
+
+TEST_F(DesignFileTest, EveryCourseSizeThatCanBeValidIsRead)
+{
+    const struct {
+        const char* what;
+        int32_t length, width, grid;
+    } cases[] = {
+        {"largest sizes, smallest grid of the setup dialog", 99999900, 99999900, 100},
+        {"smallest sizes of the setup dialog", 1000, 1000, 100},
+        {"grid of one on a huge field", 268439552, 3000, 1},
+        {"no grid", 4000, 3000, 0},
+        {"largest 32-bit sizes", 2147483647, 2147483647, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto written = RichCourse();
+        written->m_course.length = c.length;
+        written->m_course.width = c.width;
+        written->m_course.grid = c.grid;
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(DesignToBytes(*written, bytes));
+        auto m = std::make_unique<CourseModel>();
+        ASSERT_EQ(ReadDesignFromBytes(*m, bytes.data(), bytes.size(), font), 1);
+        EXPECT_EQ(m->m_course.length, c.length);
+        EXPECT_EQ(m->m_course.width, c.width);
+        EXPECT_EQ(m->m_course.grid, c.grid);
+        EXPECT_EQ(m->m_nItems, written->m_nItems);
     }
 }
 
