@@ -294,6 +294,62 @@ TEST_F(EditorViewTest, AYellowTextIsNotTakenForATunnel)
     EXPECT_EQ(note.selected, 0);
 }
 
+TEST_F(EditorViewTest, TheCursorFollowsWhatThePointerIsOver)
+{
+    // Three selected elements show their handles; a text item and empty
+    // ground beside them.
+    const int jump = AddItem(KindJump, 1000, 1000);
+    const int longJump = AddItem(KindLongJump, 2500, 1000);
+    const int tunnel = AddItem(KindTunnel, 1800, 2200);
+    const int text = AddItem(KindText, 3000, 2000);
+    std::strcpy(app->m_items[text].text, "Note");
+    for (int i : {jump, longJump, tunnel})
+        app->m_items[i].selected = 1;
+    Repaint();
+
+    const QPointF turn = ShapePoint(jump, ShapeTurnHandle);
+    const QPointF size = ShapePoint(longJump, ShapeSizeHandle);
+    const QPointF start = ShapePoint(tunnel, ShapeTunnel, 0);
+    const QPointF end = ShapePoint(tunnel, ShapeTunnel, 4);
+    const QPoint inText(app->m_layout.fieldLeft + static_cast<int>(3000 * Scale()) + 6,
+                        app->m_layout.fieldTop + static_cast<int>(2000 * Scale()) + 6);
+    const struct {
+        const char* what;
+        QPoint where;
+        int hitMode;
+        int cursor;
+    } cases[] = {
+        {"turn handle", FindHit(turn.x(), turn.y(), HitTurn), HitTurn, CursorRing},
+        {"size handle", FindHit(size.x(), size.y(), HitSize), HitSize, CursorRing},
+        {"tunnel start end", FindHit(start.x(), start.y(), HitBendStart), HitBendStart, CursorRing},
+        {"tunnel far end", FindHit(end.x(), end.y(), HitBendEnd), HitBendEnd, CursorRing},
+        {"jump body", At(1000, 1000), HitBody, CursorPointingHand},
+        {"tunnel body", At(1800, 2200), HitBody, CursorPointingHand},
+        {"text item", inText, HitBody, CursorPointingHand},
+        {"empty ground", At(3600, 400), HitNone, CursorArrow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.where, QPoint(-1, -1));
+        Move(c.where);
+        EXPECT_EQ(picture().hitMode, c.hitMode);
+        EXPECT_EQ(view->m_nAppliedCursor, c.cursor);
+    }
+
+    // Moving an element hides the pointer; it comes back when the move ends.
+    const QPoint from = At(1000, 1000);
+    Move(from);
+    Press(from);
+    Move(from + QPoint(10, 5));
+    EXPECT_EQ(view->m_nAppliedCursor, CursorBlank);
+    Move(from + QPoint(20, 10));
+    EXPECT_EQ(view->m_nAppliedCursor, CursorBlank);
+    Release(from + QPoint(20, 10));
+    Move(from + QPoint(20, 11));
+    EXPECT_EQ(view->m_nAppliedCursor, CursorPointingHand);
+    EXPECT_NEAR(app->m_items[jump].x, 1000 + 20 / Scale(), 0.05);
+}
+
 TEST_F(EditorViewTest, CtrlClickAddsToTheSelectionWithoutHandlesUntilCleared)
 {
     const int a = AddItem(KindJump, 1000, 1500);

@@ -130,6 +130,50 @@ TEST(CourseModelTest, DeletingAnElementRemovesItsSegmentsAndRenumbersTheRest)
     EXPECT_EQ(m->m_paths[2].segments[1].fromItem, -1);
 }
 
+TEST(CourseModelTest, DeletingSeveralElementsRenumbersEverySegmentToLaterOnes)
+{
+    // Elements are removed from the lowest index up, each renumbering what
+    // follows: a segment to an element after both deleted ones drops by two.
+    const struct {
+        const char* what;
+        std::vector<int> selected;
+        std::vector<float> remainingX;
+        Ends path0, path1, path3;
+    } cases[] = {
+        {"elements 1 and 3", {1, 3}, {0, 200, 400, 500}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {{1, 3}, {3, 2}}, {{2, 1}}},
+        {"elements 0, 2 and 5", {0, 2, 5}, {100, 300, 400}, {{1, 2}}, {}, {}},
+        {"elements 4 and 5", {4, 5}, {0, 100, 200, 300}, {{0, 2}, {0, 1}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = CourseWith(6);
+        AddSegment(*m, 0, 0, 2);
+        AddSegment(*m, 0, 2, 4);
+        AddSegment(*m, 0, 4, 5);
+        AddSegment(*m, 0, 5, 0);
+        AddSegment(*m, 0, 0, 1);
+        AddSegment(*m, 0, 3, 4);
+        AddSegment(*m, 1, 2, 5);
+        AddSegment(*m, 1, 5, 4);
+        AddSegment(*m, 3, 4, 2, 2);
+        for (int i : c.selected)
+            m->m_items[i].selected = 1;
+
+        EXPECT_TRUE(DeleteSelection(*m));
+        ASSERT_EQ(m->m_nItems, static_cast<int>(c.remainingX.size()));
+        for (size_t i = 0; i < c.remainingX.size(); ++i)
+            EXPECT_EQ(m->m_items[i].x, c.remainingX[i]) << i;
+        EXPECT_EQ(PathEnds(*m, 0), c.path0);
+        EXPECT_EQ(PathEnds(*m, 1), c.path1);
+        EXPECT_EQ(PathEnds(*m, 3), c.path3);
+        if (!c.path3.empty())
+            EXPECT_EQ(m->m_paths[3].segments[0].bendCount, 2);  // the bends go with their segment
+        for (int slot = 0; slot < kPathCount; ++slot)
+            for (int s = m->m_paths[slot].segmentCount; s < kMaxSegments; ++s)
+                EXPECT_EQ(m->m_paths[slot].segments[s].fromItem, -1) << slot << " " << s;
+    }
+}
+
 TEST(CourseModelTest, DeletingSelectedSegmentsMovesTheLaterOnesDown)
 {
     auto m = CourseWith(4);

@@ -378,6 +378,32 @@ TEST_F(DesignFileTest, Version9ConvertsToTheCurrentModel)
     EXPECT_EQ(m->m_numbers[1][24].y, 8.0f);
 }
 
+TEST_F(DesignFileTest, Versions6To8ReadAsVersion9)
+{
+    // Versions 6 to 9 share one layout: the same bytes under an older
+    // version number give the same course.
+    const DesignBytes nine = Version9Course();
+    auto expected = RichCourse();
+    ASSERT_EQ(ReadDesignFromBytes(*expected, nine.bytes.data(), nine.size(), font), 1);
+    for (int version : {6, 7, 8}) {
+        SCOPED_TRACE(version);
+        std::vector<unsigned char> bytes = nine.bytes;
+        bytes[50] = static_cast<unsigned char>(version);
+        auto m = RichCourse();
+        ASSERT_EQ(ReadDesignFromBytes(*m, bytes.data(), bytes.size(), font), 1);
+        EXPECT_STREQ(m->m_course.name, "Nine");
+        EXPECT_EQ(m->m_course.feet, 0);
+        ASSERT_EQ(m->m_nItems, 2);
+        EXPECT_EQ(m->m_items[0].kind, KindTunnel);
+        EXPECT_EQ(m->m_items[1].angle, 90);
+        EXPECT_EQ(m->m_paths[0].segmentCount, 2);
+        EXPECT_EQ(m->m_paths[0].segments[0].bends[0].x, 2000.0f);
+        EXPECT_EQ(m->m_paths[2].segmentCount, 0);
+        EXPECT_EQ(m->m_numbers[1][24].placed, 1);
+        EXPECT_TRUE(SameModel(*m, *expected));
+    }
+}
+
 TEST_F(DesignFileTest, VersionsAbove11ReadAs11AndTrailingBytesAreIgnored)
 {
     auto m = RichCourse();
