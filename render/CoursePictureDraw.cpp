@@ -42,17 +42,14 @@ void FillGridLine(DibSurface* layer, uint32_t colour, int left, int top, int wid
 {
     if (!layer || layer->image.isNull() || width <= 0 || height <= 0)
         return;
-    QPainter painter(&layer->image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(left, top, width, height),
-                     QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    FillRect(layer, colour, left, top, width, height);
 }
 
 // The grid line after the one at t (course units), grid g. A grid finer
 // than a pixel puts many lines on one pixel column or row: only the first of
-// them is drawn, with its figure, and the next line drawn is the first that
-// lands on a later pixel. So no field costs more than one line and one
-// figure per pixel column and row, however fine its grid.
+// them is drawn, and the next line drawn is the first that lands on a later
+// pixel. So no field costs more than one line per pixel column and row,
+// however fine its grid.
 int64_t NextGridLine(int64_t t, int64_t g, float scale)
 {
     const int64_t next = t + g;
@@ -99,27 +96,40 @@ void RebuildBackground(CoursePicture& picture, SmoothSurface* layer)
     const int thick = picture.thinWidth > 0 ? picture.thinWidth : 1;
     const int before = (thick - 1) / 2;   // a wider pen grows to both sides of the line
     const float scale = app.m_fScale;
+    // With a grid finer than a pixel the figures would be written over one
+    // another at every pixel: there a figure is drawn only a figure's width
+    // (or height) past the last one, and the lines in between keep clear of
+    // the last figure as their own would.
+    const bool fine = static_cast<float>(g) * scale < 1.0f;
+    int nextFigure = 0;
     for (int64_t t = 0; t < app.m_course.length; t = NextGridLine(t, g, scale)) {
         const int x = static_cast<int>(t * scale);
         if (x > W + 100)
             break;  // the rest lies beyond the picture
-        if (t > 0) {
+        if (t > 0 && (!fine || x >= nextFigure)) {
             const QString text = QString::number(t / 100);
             const int w = MeasureLabel(layer, text, false, picture.labelSize);
             DrawLabel(layer, x - w / 2, 0, text, figureColour, false, picture.labelSize);
+            nextFigure = x + w;
         }
         FillGridLine(layer, lineColour, x - before, picture.headSize, thick, H - picture.headSize);
     }
+    nextFigure = 0;
+    int lastWidth = 0;
     for (int64_t t = 0; t < app.m_course.width; t = NextGridLine(t, g, scale)) {
         const int y = static_cast<int>(t * scale);
         if (y > H + 100)
             break;
         int w = 0;
-        if (t > 0) {
+        if (t > 0 && (!fine || y >= nextFigure)) {
             const QString text = QString::number(t / 100);
             DrawLabel(layer, picture.lineWidth, y - picture.gridLabelLift, text, figureColour, false,
                       picture.labelSize);
             w = MeasureLabel(layer, text, false, picture.labelSize);
+            lastWidth = w;
+            nextFigure = y + picture.labelSize + picture.labelPad;
+        } else if (t > 0) {
+            w = lastWidth;
         }
         const int start = picture.labelPad + 2 * w;
         FillGridLine(layer, lineColour, start, y - before, W - start, thick);

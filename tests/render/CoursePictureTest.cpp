@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,6 +106,40 @@ TEST_F(CoursePictureDraw, GridLinesAndFiguresEveryMeter)
     EXPECT_NE(Pixel(25, 400), kGridDark);
     EXPECT_FALSE(AnyDark(s, 25 - 9, 0, 18, 12));
     EXPECT_TRUE(AnyDark(s, 125 - 9, 0, 18, 12));
+}
+
+TEST_F(CoursePictureDraw, AGridFinerThanAPixelCoversTheFieldWithFiguresApart)
+{
+    // The largest field and the smallest grid of the Course Setup dialog:
+    // 999 999 m with a 1 m grid, a hundred thousand lines per pixel.
+    app.m_bGrassBackground = 0;
+    app.m_course.length = 99999900;
+    app.m_course.width = 99999900;
+    app.m_course.grid = 100;
+    UseSurface(1000, 750, 1000.0f / 99999900);
+    DrawCoursePicture(app.m_picture, false);
+    const SmoothSurface* s = app.m_pCourseSurface;
+
+    // Every pixel column and row gets a line: right of the figures at the
+    // left edge the field is all grid colour.
+    int offGrid = 0;
+    for (int y = 20; y < 750; ++y)
+        for (int x = 200; x < 1000; ++x)
+            offGrid += Pixel(x, y) != kGridDark;
+    EXPECT_EQ(offGrid, 0);
+
+    // The figures at the left edge stand apart, each at most a label's
+    // height of rows (11 + 3), with blank rows between them, instead of
+    // being written over one another at every row.
+    int longestRun = 0, run = 0, figureRows = 0;
+    for (int y = 20; y < 740; ++y) {
+        const bool dark = AnyDark(s, 2, y, 60, 1);
+        run = dark ? run + 1 : 0;
+        figureRows += dark;
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_LE(longestRun, 14);
+    EXPECT_GT(figureRows, 200);  // about 50 figures of 8 or 9 rows
 }
 
 TEST_F(CoursePictureDraw, BackgroundIsRebuiltOnlyWhenStale)
