@@ -3,15 +3,21 @@
 #include "app/MainFrame.h"
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "model/Cp1252.h"
 #include "output/OutputCommands.h"
+#include "render/CoursePicture.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -19,6 +25,8 @@ namespace {
 const QString kExportOption = QStringLiteral("export");
 const QString kExportDirOption = QStringLiteral("export-dir");
 const QString kFormatOption = QStringLiteral("format");
+const QString kInfoOption = QStringLiteral("info");
+const QString kJsonOption = QStringLiteral("json");
 
 // The platform's own options, taken out of the arguments by QGuiApplication
 // and QApplication; known here only so that they are no error before then.
@@ -48,13 +56,19 @@ void AddOptions(QCommandLineParser& parser)
     parser.addOption({kFormatOption,
                       QStringLiteral("What --export-dir writes: pdf (the default), png, jpg or bmp."),
                       QStringLiteral("FORMAT"), QStringLiteral("pdf")});
+    parser.addOption({kInfoOption,
+                      QStringLiteral("Print what every design FILE holds: name, designer, size and units, "
+                                     "elements, and per path its length.")});
+    parser.addOption({kJsonOption,
+                      QStringLiteral("With --info: print one JSON array with an object per FILE.")});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A design file (.vmx)."),
                                  QStringLiteral("[FILE...]"));
 }
 
 bool AsksForNoWindow(const QCommandLineParser& parser)
 {
-    for (const QString& name : {kExportOption, kExportDirOption, kFormatOption, QStringLiteral("help"),
+    for (const QString& name : {kExportOption, kExportDirOption, kFormatOption, kInfoOption, kJsonOption,
+                                QStringLiteral("help"),
                                 QStringLiteral("help-all"), QStringLiteral("version")}) {
         if (parser.isSet(name))
             return true;
@@ -149,6 +163,37 @@ public:
             Fail(file, m_messages.join(QLatin1Char(' ')));
     }
 
+    // Reads `file` and describes it; a file that cannot be read gives an
+    // object with its error (and a failure line).
+    QJsonObject Info(const QString& file)
+    {
+        QJsonObject info{{QStringLiteral("file"), file}};
+        const QString reason = LoadReason(file);
+        if (!reason.isEmpty()) {
+            Fail(file, reason);
+            info.insert(QStringLiteral("error"), reason);
+            return info;
+        }
+        const CourseSettings& course = m_app.m_course;
+        info.insert(QStringLiteral("name"), Text(course.name));
+        info.insert(QStringLiteral("designer"), Text(course.designer));
+        info.insert(QStringLiteral("units"), CourseInFeet(course) ? QStringLiteral("ft") : QStringLiteral("m"));
+        info.insert(QStringLiteral("length"), InUnits(course.length));
+        info.insert(QStringLiteral("width"), InUnits(course.width));
+        info.insert(QStringLiteral("grid"), InUnits(course.grid));
+        info.insert(QStringLiteral("elements"), m_app.m_nItems);
+        QJsonArray paths;
+        for (int slot = 0; slot < kPathCount; ++slot) {
+            if (m_app.m_paths[slot].segmentCount <= 0)
+                continue;
+            UpdatePathLength(m_app.m_picture, slot);
+            paths.append(QJsonObject{{QStringLiteral("slot"), slot},
+                                     {QStringLiteral("length"), InUnits(m_app.m_paths[slot].length)}});
+        }
+        info.insert(QStringLiteral("paths"), paths);
+        return info;
+    }
+
     void Fail(const QString& file, const QString& reason)
     {
         PrintLine(stderr, QStringLiteral("velmora: %1: %2").arg(file, reason));
@@ -160,18 +205,31 @@ public:
 private:
     bool Load(const QString& file)
     {
-        const QString unreadable = UnreadableReason(file);
-        if (!unreadable.isEmpty()) {
-            Fail(file, unreadable);
-            return false;
-        }
-        if (!OpenDesignAsCourse(file)) {
-            Fail(file, QStringLiteral("not a Velmora design, from a version too old to read, or damaged"));
-            return false;
-        }
-        LayOutAsTheWindow();
-        return true;
+        const QString reason = LoadReason(file);
+        if (!reason.isEmpty())
+            Fail(file, reason);
+        return reason.isEmpty();
     }
+
+    // Reads `file` as the course; empty when it could, else why not.
+    QString LoadReason(const QString& file)
+    {
+        const QString unreadable = UnreadableReason(file);
+        if (!unreadable.isEmpty())
+            return unreadable;
+        if (!OpenDesignAsCourse(file))
+            return QStringLiteral("not a Velmora design, from a version too old to read, or damaged");
+        LayOutAsTheWindow();
+        return {};
+    }
+
+    static QString Text(const char (&cp1252)[kNameBytes])
+    {
+        return QString::fromStdString(Cp1252ToUtf8(cp1252, kNameBytes));
+    }
+
+    // Course units in meters or feet, to the course unit (a hundredth).
+    static double InUnits(double courseUnits) { return std::round(courseUnits) / 100.0; }
 
     // The view's layout for this design as the window shows it at its
     // stored (normal) size: outputs scale their lines, labels and markers by
@@ -223,6 +281,47 @@ int ExportMany(const QString& dir, const QString& format, const QStringList& fil
     return batch.Status();
 }
 
+void PrintInfo(const QJsonObject& info)
+{
+    const QString file = info.value(QStringLiteral("file")).toString();
+    if (info.contains(QStringLiteral("error")))
+        return;  // reported as a failure already
+    const QString units = info.value(QStringLiteral("units")).toString();
+    auto figure = [](const QJsonValue& value) { return QString::number(value.toDouble(), 'f', 2); };
+    QStringList lines{file,
+                      QStringLiteral("  Name: ") + info.value(QStringLiteral("name")).toString(),
+                      QStringLiteral("  Designer: ") + info.value(QStringLiteral("designer")).toString(),
+                      QStringLiteral("  Size: %1 x %2 %3, grid %4 %3")
+                          .arg(figure(info.value(QStringLiteral("length"))),
+                               figure(info.value(QStringLiteral("width"))), units,
+                               figure(info.value(QStringLiteral("grid")))),
+                      QStringLiteral("  Elements: %1").arg(info.value(QStringLiteral("elements")).toInt())};
+    const char* const pathNames[kPathCount] = {"Black Path", "White Path", "Black Dash Path", "White Dash Path"};
+    for (const QJsonValue& value : info.value(QStringLiteral("paths")).toArray()) {
+        const QJsonObject path = value.toObject();
+        lines << QStringLiteral("  %1: %2 %3")
+                     .arg(QLatin1String(pathNames[path.value(QStringLiteral("slot")).toInt()]),
+                          figure(path.value(QStringLiteral("length"))), units);
+    }
+    PrintLine(stdout, lines.join(QLatin1Char('\n')));
+}
+
+int Describe(const QStringList& files, bool json)
+{
+    Batch batch;
+    QJsonArray infos;
+    for (const QString& file : files) {
+        const QJsonObject info = batch.Info(file);
+        if (json)
+            infos.append(info);
+        else
+            PrintInfo(info);
+    }
+    if (json)
+        std::fputs(QJsonDocument(infos).toJson(QJsonDocument::Indented).constData(), stdout);
+    return batch.Status();
+}
+
 }  // namespace
 
 bool RunsWithoutWindow(const QStringList& arguments)
@@ -262,10 +361,18 @@ int RunCommandLine(const QStringList& arguments, QString* designPath)
     const QStringList files = parser.positionalArguments();
     const bool exportOne = parser.isSet(kExportOption);
     const bool exportMany = parser.isSet(kExportDirOption);
-    if (exportOne && exportMany)
-        return UsageError(QStringLiteral("--export and --export-dir cannot be used together"));
+    const bool info = parser.isSet(kInfoOption);
+    if (int(exportOne) + int(exportMany) + int(info) > 1)
+        return UsageError(QStringLiteral("use one of --export, --export-dir and --info at a time"));
     if (parser.isSet(kFormatOption) && !exportMany)
         return UsageError(QStringLiteral("--format goes with --export-dir"));
+    if (parser.isSet(kJsonOption) && !info)
+        return UsageError(QStringLiteral("--json goes with --info"));
+    if (info) {
+        if (files.isEmpty())
+            return UsageError(QStringLiteral("--info needs at least one design FILE"));
+        return Describe(files, parser.isSet(kJsonOption));
+    }
     if (exportOne) {
         if (files.size() != 1)
             return UsageError(QStringLiteral("--export takes exactly one design FILE"));

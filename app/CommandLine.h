@@ -1,13 +1,13 @@
 // The command line: `velmora [FILE]` opens the window; --export,
-// --export-dir, --help and --version do their work without a window, on the
-// offscreen platform, and end with an exit status.
+// --export-dir, --info, --help and --version do their work without a window,
+// on the offscreen platform, and end with an exit status.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 // True when the arguments ask for a run without a window: an output option,
-// --help or --version, or arguments that cannot be understood (their error
+// --info, --help or --version, or arguments that cannot be understood (their error
 // is reported without a display). Called before the application object
 // exists, with the program's arguments as given (the platform's own options,
 // such as -platform or -display, included).

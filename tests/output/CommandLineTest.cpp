@@ -6,6 +6,9 @@
 #include "app/VelmoraView.h"
 #include "output/FileDialogs.h"
 #include "output/OutputCommands.h"
+#include "model/Cp1252.h"
+#include "model/DesignFile.h"
+#include "render/CoursePicture.h"
 #include "settings/AppPreferences.h"
 #include "tests/output/DialogDriver.h"
 
@@ -13,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -249,9 +255,11 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndLeavesNoOutput)
         {"unwritable output", {"--export", "blocker/out.png", trial}, "cannot write blocker/out.png"},
         {"unknown output type", {"--export", "out.gif", trial}, "out.gif"},
         {"two designs for one output", {"--export", "out.pdf", trial, trial}, "exactly one design FILE"},
-        {"both output options", {"--export", "out.pdf", "--export-dir", "d", trial}, "cannot be used together"},
+        {"both output options", {"--export", "out.pdf", "--export-dir", "d", trial}, "one of --export, --export-dir and --info"},
         {"unknown format", {"--export-dir", "d", "--format", "tiff", trial}, "unknown --format tiff"},
         {"misspelt option", {"--exprot", "out.pdf", trial}, "Unknown option 'exprot'"},
+        {"--json alone", {"--json", trial}, "--json goes with --info"},
+        {"--info and --export", {"--info", "--export", "out.pdf", trial}, "one of --export, --export-dir and --info"},
         {"two designs for the window", {trial, trial}, "one design FILE at a time"},
     };
     const QStringList before = FolderEntries();
@@ -270,11 +278,92 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndLeavesNoOutput)
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
 }
 
+TEST_F(CommandLineTest, InfoJsonHoldsTheDesignsFigures)
+{
+    // trial.vmx; a damaged file; a copy of trial.vmx in feet on another field.
+    DamagedDesign(QStringLiteral("damaged.vmx"));
+    {
+        CVelmoraApp app;
+        app.InitInstance(false);
+        ASSERT_EQ(ReadDesign(app, QFile::encodeName(Fixture("trial.vmx")).toStdString(), app.m_textDefaults.font), 1);
+        app.m_course.feet = 1;
+        app.m_course.length = 5250;
+        app.m_course.width = 3500;
+        app.m_course.grid = 1000;
+        ASSERT_EQ(WriteDesign(app, QFile::encodeName(InFolder(QStringLiteral("feet.vmx"))).toStdString()), 1);
+    }
+    const QStringList files{Fixture("trial.vmx"), QStringLiteral("damaged.vmx"), QStringLiteral("feet.vmx")};
+    const RunResult run = Velmora(QStringList{QStringLiteral("--info"), QStringLiteral("--json")} + files);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].startsWith(QStringLiteral("velmora: damaged.vmx: ")));
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(document.isArray());
+    const QJsonArray infos = document.array();
+    ASSERT_EQ(infos.size(), 3);
+
+    const QJsonObject damaged = infos[1].toObject();
+    EXPECT_EQ(damaged.value(QStringLiteral("file")).toString(), QStringLiteral("damaged.vmx"));
+    EXPECT_TRUE(damaged.value(QStringLiteral("error")).toString().contains(QStringLiteral("damaged")));
+
+    // The others against the same designs read and measured here.
+    for (const int at : {0, 2}) {
+        SCOPED_TRACE(files[at].toStdString());
+        const QJsonObject info = infos[at].toObject();
+        EXPECT_EQ(info.value(QStringLiteral("file")).toString(), files[at]);
+        EXPECT_FALSE(info.contains(QStringLiteral("error")));
+        CVelmoraApp app;
+        app.InitInstance(false);
+        const QString path = at == 0 ? files[at] : InFolder(files[at]);
+        ASSERT_EQ(ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font), 1);
+        const CourseSettings& course = app.m_course;
+        EXPECT_EQ(info.value(QStringLiteral("name")).toString(),
+                  QString::fromStdString(Cp1252ToUtf8(course.name, kNameBytes)));
+        EXPECT_EQ(info.value(QStringLiteral("designer")).toString(),
+                  QString::fromStdString(Cp1252ToUtf8(course.designer, kNameBytes)));
+        EXPECT_EQ(info.value(QStringLiteral("units")).toString(), at == 0 ? QStringLiteral("m") : QStringLiteral("ft"));
+        EXPECT_DOUBLE_EQ(info.value(QStringLiteral("length")).toDouble(), course.length / 100.0);
+        EXPECT_DOUBLE_EQ(info.value(QStringLiteral("width")).toDouble(), course.width / 100.0);
+        EXPECT_DOUBLE_EQ(info.value(QStringLiteral("grid")).toDouble(), course.grid / 100.0);
+        EXPECT_EQ(info.value(QStringLiteral("elements")).toInt(), app.m_nItems);
+
+        const QJsonArray paths = info.value(QStringLiteral("paths")).toArray();
+        int listed = 0;
+        for (int slot = 0; slot < kPathCount; ++slot) {
+            if (app.m_paths[slot].segmentCount <= 0)
+                continue;
+            ASSERT_LT(listed, paths.size());
+            const QJsonObject p = paths[listed++].toObject();
+            EXPECT_EQ(p.value(QStringLiteral("slot")).toInt(), slot);
+            UpdatePathLength(app.m_picture, slot);
+            EXPECT_GT(app.m_paths[slot].length, 1000.0f);
+            EXPECT_NEAR(p.value(QStringLiteral("length")).toDouble(), app.m_paths[slot].length / 100.0, 0.005);
+        }
+        EXPECT_EQ(listed, paths.size());
+        EXPECT_GE(listed, 2);
+    }
+
+    // Without --json: the same figures as text.
+    const RunResult text = Velmora({QStringLiteral("--info"), Fixture("trial.vmx")});
+    EXPECT_EQ(text.status, 0);
+    const QJsonObject trial = infos[0].toObject();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("  Name: ") + trial.value(QStringLiteral("name")).toString()));
+    EXPECT_TRUE(text.out.contains(QStringLiteral("  Size: 40.00 x 30.00 m, grid 5.00 m")));
+    EXPECT_TRUE(text.out.contains(
+        QStringLiteral("  Black Path: %1 m")
+            .arg(trial.value(QStringLiteral("paths")).toArray()[0].toObject().value(QStringLiteral("length")).toDouble(),
+                 0, 'f', 2)))
+        << text.out.toStdString();
+}
+
 TEST_F(CommandLineTest, HelpVersionAndAnUnansweredDisplay)
 {
     const RunResult help = Velmora({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--export <OUT>", "--export-dir <DIR>", "--format <FORMAT>", "--version", "[FILE...]"})
+    for (const char* option :
+         {"--export <OUT>", "--export-dir <DIR>", "--format <FORMAT>", "--info", "--json", "--version", "[FILE...]"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(help.errorLines.isEmpty());
 
