@@ -761,11 +761,20 @@ void EditorDeleteSelection()
     CoursePicture& p = Picture();
     p.dragging = 0;
     p.newElement = 0;
-    // An open segment shows as selected; it goes with the selection, and it
-    // could otherwise refer to an element that is removed now.
-    if (p.segInProgress)
-        AbandonSegmentInProgress();
+    if (p.segInProgress) {
+        // The segment being drawn shows as selected. When it is all that is
+        // selected, deleting gives it up as a right click does; otherwise it
+        // stays open.
+        if (PathSegment* open = OpenSegmentRecord())
+            open->selected = 0;
+        if (!HasSelection(*theApp))
+            AbandonSegmentInProgress();
+    }
     DeleteSelection(*theApp);
+    // The model frees the open record when its start element was deleted.
+    const PathSegment* open = OpenSegmentRecord();
+    if (p.segInProgress && (!open || open->fromItem == -1))
+        AbandonSegmentInProgress();
     p.hitMode = HitNone;
     EnableButton(kDeleteSelectedButton, false);
     EnableButton(kEditTextButton, false);

@@ -1,5 +1,6 @@
 #include "model/CourseModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* ObstacleKindName(int32_t kind)
@@ -209,6 +210,26 @@ bool ClearSelection(CourseModel& m)
         e.selected = 0;
     }
     return any;
+}
+
+bool HasSelection(const CourseModel& m)
+{
+    for (int i = 0; i < m.m_nItems && i < kMaxItems; ++i)
+        if (m.m_items[i].selected)
+            return true;
+    for (const auto& slot : m.m_numbers)
+        for (const NumberMarker& marker : slot)
+            if (marker.placed && marker.selected)
+                return true;
+    for (const CoursePath& path : m.m_paths) {
+        // Records past segmentCount are free, but the one at segmentCount
+        // holds a segment being drawn when it has a start.
+        const int used = std::min(path.segmentCount + 1, kMaxSegments);
+        for (int s = 0; s < used; ++s)
+            if (path.segments[s].fromItem != -1 && path.segments[s].selected)
+                return true;
+    }
+    return false;
 }
 
 void ClearCurrentPath(CourseModel& m)

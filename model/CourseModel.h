@@ -198,6 +198,10 @@ bool DeleteSelection(CourseModel& m);
 // Unselects everything; returns true when anything was selected before.
 bool ClearSelection(CourseModel& m);
 
+// Whether any element, placed number marker or segment in use (a segment
+// being drawn included) is selected.
+bool HasSelection(const CourseModel& m);
+
 // Unselects segments and markers, leaving elements; returns true when
 // anything was selected before.
 bool ClearPathSelection(CourseModel& m);

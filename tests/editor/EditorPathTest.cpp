@@ -365,3 +365,120 @@ TEST_F(EditorPathTest, NoReadoutInObstacleDesign)
     Move(At(1000, 700));
     EXPECT_EQ(app->m_pWindowBuffer->image.copy(area), before);
 }
+
+// Deleting something else while a segment is being drawn keeps the segment
+// open; deleting its start element gives it up.
+class EditorOpenSegmentDeleteTest : public EditorPathTest {
+protected:
+    // The rubber band shows: the window has the green line a quarter of the
+    // way from the segment's start to the pointer (the label sits half way).
+    bool RubberBandShown(QPoint pointer)
+    {
+        Move(pointer);
+        const PathSegment& g = Segment(app->m_paths[0].segmentCount);
+        const QPoint start = At(g.fromX, g.fromY);
+        const QPoint quarter = start + (pointer - start) / 4;
+        for (int dy = -1; dy <= 1; ++dy)
+            if ((app->m_pWindowBuffer->image.pixel(quarter + QPoint(0, dy)) & 0xFFFFFF) == 0x00FF00)
+                return true;
+        return false;
+    }
+    // Completes the open segment on b's upper anchor.
+    void ExpectCompletedFrom(int from)
+    {
+        ASSERT_TRUE(ClickAnchor(b, ShapeAnchor, 0));
+        EXPECT_EQ(picture().segInProgress, 0);
+        ASSERT_EQ(app->m_paths[0].segmentCount, 1);
+        EXPECT_EQ(Segment(0).fromItem, from);
+        EXPECT_EQ(Segment(0).toItem, b);
+    }
+};
+
+TEST_F(EditorOpenSegmentDeleteTest, DeletingANumberMarkerKeepsTheOpenSegment)
+{
+    a = AddItem(KindJump, 400, 700);
+    b = AddItem(KindJump, 1600, 700);
+    EnterPathDesign();
+    PressButton(429);
+    Click(At(1000, 1100));
+    PressButton(429);
+    ASSERT_EQ(app->m_numbers[0][0].placed, 1);
+    ASSERT_EQ(app->m_bPlaceNumbers, 0);
+
+    ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+    ASSERT_EQ(picture().segInProgress, 1);
+    Click(At(1008, 1108));  // inside the marker
+    ASSERT_EQ(app->m_numbers[0][0].selected, 1);
+    DeleteKey();
+    Repaint();
+
+    EXPECT_EQ(app->m_numbers[0][0].placed, 0);
+    EXPECT_EQ(picture().segInProgress, 1);
+    EXPECT_EQ(Segment(0).fromItem, a);
+    EXPECT_TRUE(RubberBandShown(At(1000, 650)));
+    ExpectCompletedFrom(a);
+}
+
+TEST_F(EditorOpenSegmentDeleteTest, DeletingAnotherElementKeepsTheOpenSegmentRenumbered)
+{
+    const int other = AddItem(KindTable, 1000, 1100);
+    a = AddItem(KindJump, 400, 700);
+    b = AddItem(KindJump, 1600, 700);
+    EnterPathDesign();
+    ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+    ASSERT_EQ(picture().segInProgress, 1);
+
+    PressButton(4);  // Obstacle Design: elements can be selected there
+    Click(At(1000, 1100));
+    ASSERT_EQ(app->m_items[other].selected, 1);
+    PressButton(33);  // "Delete Selected"
+    ASSERT_EQ(app->m_nItems, 2);
+    a -= 1;
+    b -= 1;
+
+    EXPECT_EQ(picture().segInProgress, 1);
+    EXPECT_EQ(Segment(0).fromItem, a);
+    EXPECT_TRUE(RubberBandShown(At(1000, 650)));
+    PressButton(407);
+    EXPECT_EQ(picture().segInProgress, 1);
+    ExpectCompletedFrom(a);
+}
+
+TEST_F(EditorOpenSegmentDeleteTest, DeletingTheStartElementGivesUpTheOpenSegment)
+{
+    a = AddItem(KindJump, 400, 700);
+    b = AddItem(KindJump, 1600, 700);
+    EnterPathDesign();
+    ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+    PressButton(4);
+    Click(At(400, 700));
+    ASSERT_EQ(app->m_items[a].selected, 1);
+    DeleteKey();
+    Repaint();
+
+    ASSERT_EQ(app->m_nItems, 1);
+    EXPECT_EQ(picture().segInProgress, 0);
+    EXPECT_EQ(Segment(0).fromItem, -1);
+    EXPECT_FALSE(RubberBandShown(At(1000, 650)));
+    PressButton(407);
+    b = 0;
+    // The next anchor click starts a new segment; nothing is completed.
+    ASSERT_TRUE(ClickAnchor(b, ShapeAnchor, 0));
+    EXPECT_EQ(picture().segInProgress, 1);
+    EXPECT_EQ(app->m_paths[0].segmentCount, 0);
+}
+
+TEST_F(EditorOpenSegmentDeleteTest, DeletingWithOnlyTheOpenSegmentSelectedGivesItUp)
+{
+    a = AddItem(KindJump, 400, 700);
+    b = AddItem(KindJump, 1600, 700);
+    EnterPathDesign();
+    ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+    Move(At(1000, 650));
+    ASSERT_TRUE(ButtonEnabled(33));  // the segment being drawn shows as selected
+    DeleteKey();
+    Repaint();
+    EXPECT_EQ(picture().segInProgress, 0);
+    EXPECT_EQ(Segment(0).fromItem, -1);
+    EXPECT_EQ(app->m_paths[0].segmentCount, 0);
+}
