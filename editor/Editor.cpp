@@ -69,6 +69,15 @@ void ClearPathSelectionNow()
         InvalidateView();
 }
 
+// "Delete Selected" and "Edit Text" lit exactly when they have something to
+// act on: anything selected, and a selected text item as the last one chosen.
+void ShowSelectionButtons()
+{
+    const CourseItem* e = Picture().selectedElement;
+    EnableButton(kDeleteSelectedButton, HasSelection(*theApp));
+    EnableButton(kEditTextButton, IndexOfItem(e) >= 0 && e->selected && e->kind == KindText);
+}
+
 // Keeps an angle within 0..359 after one step of at most one turn.
 int WrapAngle(int angle)
 {
@@ -382,6 +391,10 @@ void EndSegment(int itemIndex)
     g->toAnchorPoint = p.anchorPointIndex;
     g->toX = p.anchorX;
     g->toY = p.anchorY;
+    // The green of the segment being drawn goes with it: the finished
+    // segment is not selected, so a click beside its end finds the anchor.
+    g->selected = 0;
+    ShowSelectionButtons();
     p.segInProgress = 0;
     p.dragging = 0;
     theApp->m_paths[theApp->m_nPathSlot].segmentCount += 1;

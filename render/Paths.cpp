@@ -389,6 +389,10 @@ void DrawSegment(int slot, CoursePicture& picture, int index)
     }
     if (picture.hitMode == HitBendPoint || g.fromItem == -1 || g.toItem == -1)
         return;
+    // An anchor under the pointer wins over a segment's line: every segment
+    // ends on an anchor, and a click beside that end starts the next one.
+    if (picture.hitMode >= HitAnchor && picture.hitMode <= HitTunnelEndAnchor)
+        return;
     SegmentGeometry(picture, g);
     for (int m = 1; m < picture.polylineCount; ++m) {
         const PolyPoint& a = picture.polyline[m - 1];

@@ -482,3 +482,28 @@ TEST_F(EditorOpenSegmentDeleteTest, DeletingWithOnlyTheOpenSegmentSelectedGivesI
     EXPECT_EQ(Segment(0).fromItem, -1);
     EXPECT_EQ(app->m_paths[0].segmentCount, 0);
 }
+
+// A segment ended on an element is no longer selected: a click on that
+// element's anchor right beside the end starts the next segment instead of
+// bending the finished one.
+TEST_F(EditorPathTest, ClickBesideTheEndOfAFinishedSegmentStartsTheNextOne)
+{
+    a = AddItem(KindJump, 400, 700);
+    const int table = AddItem(KindTable, 1600, 700);
+    EnterPathDesign();
+    ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+    ASSERT_TRUE(ClickAnchor(table, ShapeAnchor, 0));  // the side facing the jump
+    ASSERT_EQ(app->m_paths[0].segmentCount, 1);
+    const PathSegment& finished = Segment(0);
+    ASSERT_EQ(finished.toItem, table);
+    EXPECT_EQ(finished.selected, 0);
+    EXPECT_FALSE(ButtonEnabled(33));
+
+    // Three pixels along the same anchor line from the end.
+    const QPoint beside = At(finished.toX, finished.toY) + QPoint(0, 3);
+    Click(beside);
+    EXPECT_EQ(picture().segInProgress, 1);
+    EXPECT_EQ(Segment(1).fromItem, table);
+    EXPECT_EQ(finished.bendCount, 0);
+    EXPECT_EQ(finished.selected, 0);
+}
