@@ -484,8 +484,9 @@ void PressOnBody(bool ctrl)
     RedrawField();
 }
 
-// Runs the text dialog on a text item that has just been dropped; forgets
-// the item when the dialog removed it.
+// Runs the text dialog on a text item that has just been dropped. The
+// dialog clears the selection; the item is selected again when it stays, and
+// forgotten when the dialog removed it.
 void EditDroppedText(CourseItem* item)
 {
     CoursePicture& p = Picture();
@@ -494,7 +495,11 @@ void EditDroppedText(CourseItem* item)
     if (theApp->m_nItems < before) {
         p.hitElement = nullptr;
         p.selectedElement = nullptr;
+    } else {
+        item->selected = 1;
+        p.selectedElement = item;
     }
+    ShowSelectionButtons();
 }
 
 }  // namespace
@@ -612,8 +617,6 @@ void EditorLeftDown(bool ctrl)
         p.newElement = 0;
         p.dragging = 0;
         EditDroppedText(item);
-        if (p.hitElement)
-            EnableButton(kDeleteSelectedButton, true);
         RedrawField();
         p.dragging = 0;
         return;
@@ -683,13 +686,10 @@ void EditorLeftUp()
         item->selected = 1;
         p.selectedElement = item;
         p.newElement = 0;
-        if (item->kind == KindText) {
+        if (item->kind == KindText)
             EditDroppedText(item);
-            if (p.hitElement)
-                EnableButton(kEditTextButton, true);
-        }
-        if (p.hitElement)
-            EnableButton(kDeleteSelectedButton, true);
+        else
+            ShowSelectionButtons();
     }
     p.newElement = 0;
     RedrawField();

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 class EditorTextTest : public EditorViewTest {
 protected:
@@ -162,4 +163,88 @@ TEST_F(EditorTextTest, EditTextWithOkChangesTheSelectedItem)
     PressButton(50);
     ASSERT_EQ(dialogsSeen, 1);
     EXPECT_STREQ(app->m_items[index].text, "New\r\nline");
+}
+
+// After a text item is placed and its dialog closes, "Delete Selected" and
+// "Edit Text" match the selection: with OK the new item is the selection and
+// both act on it; with Cancel the empty item is gone and both are off.
+TEST_F(EditorTextTest, ButtonsMatchTheSelectionAfterThePlacedTextsDialogCloses)
+{
+    for (const bool dragged : {false, true}) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(dragged ? "dragged in" : "clicked") + (ok ? ", OK" : ", Cancel"));
+            OpenView(4000, 3000);
+            AddItem(KindJump, 3000, 2000);
+            const QPoint drop = At(1000, 900);
+            AnswerDialog([ok](CDlgText& dialog) {
+                SetText(dialog, QStringLiteral("Start"));
+                ok ? dialog.accept() : dialog.reject();
+            });
+            if (dragged) {
+                Move(ButtonCentre(KindText));
+                Press(ButtonCentre(KindText));
+                Move(At(800, 800));
+                Move(drop);
+                Release(drop);
+            } else {
+                PressButton(KindText);
+                Move(At(800, 800));
+                Move(drop);
+                Press(drop);
+                Release(drop);
+            }
+            Repaint();
+            ASSERT_EQ(dialogsSeen, 1);
+
+            if (!ok) {
+                EXPECT_EQ(app->m_nItems, 1);
+                EXPECT_FALSE(HasSelection(*app));
+                EXPECT_FALSE(ButtonEnabled(33));
+                EXPECT_FALSE(ButtonEnabled(50));
+                continue;
+            }
+            ASSERT_EQ(app->m_nItems, 2);
+            CourseItem& text = app->m_items[1];
+            EXPECT_EQ(text.selected, 1);
+            EXPECT_EQ(app->m_items[0].selected, 0);
+            EXPECT_TRUE(ButtonEnabled(33));
+            EXPECT_TRUE(ButtonEnabled(50));
+
+            // "Edit Text" opens the dialog on the new item.
+            QString shown;
+            AnswerDialog([&shown](CDlgText& dialog) {
+                shown = dialog.findChild<QPlainTextEdit*>()->toPlainText();
+                dialog.reject();
+            });
+            PressButton(50);
+            EXPECT_EQ(dialogsSeen, 1);
+            EXPECT_EQ(shown, QStringLiteral("Start"));
+            EXPECT_EQ(app->m_nItems, 2);
+            EXPECT_FALSE(HasSelection(*app));  // the dialog clears the selection
+            EXPECT_FALSE(ButtonEnabled(33));
+            EXPECT_FALSE(ButtonEnabled(50));
+        }
+    }
+}
+
+// Placed and confirmed again, the item is selected: "Delete Selected" removes
+// it and nothing else.
+TEST_F(EditorTextTest, DeleteSelectedRemovesThePlacedText)
+{
+    AddItem(KindJump, 3000, 2000);
+    PressButton(KindText);
+    Move(At(800, 800));
+    const QPoint drop = At(1000, 900);
+    Move(drop);
+    AnswerDialog([](CDlgText& dialog) {
+        SetText(dialog, QStringLiteral("Gone soon"));
+        dialog.accept();
+    });
+    Press(drop);
+    Release(drop);
+    ASSERT_EQ(app->m_nItems, 2);
+    PressButton(33);
+    ASSERT_EQ(app->m_nItems, 1);
+    EXPECT_EQ(app->m_items[0].kind, KindJump);
+    EXPECT_FALSE(ButtonEnabled(33));
 }
