@@ -208,6 +208,7 @@ bool CDlgText::ChooseFont(LOGFONT& font)
     QFontDialog dialog(this);
     dialog.setOptions(QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     dialog.setCurrentFont(start);
+    const QFont shown = dialog.currentFont();
     // No effects section: underline and strike-out are not offered.
     for (QCheckBox* effect : dialog.findChildren<QCheckBox*>())
         effect->parentWidget()->hide();
@@ -218,10 +219,14 @@ bool CDlgText::ChooseFont(LOGFONT& font)
     LOGFONT result = LogFontFromFont(chosen, font);
     result.lfUnderline = font.lfUnderline;
     result.lfStrikeOut = font.lfStrikeOut;
-    // A face or size the user left alone keeps its exact stored value (the
-    // stored face may be a substitute's name, the size a whole pixel count).
-    if (chosen.family() == startFamily)
+    // A picker left alone keeps the exact stored face (it may name a font that
+    // stands in for another, as "Verdana" does). Once anything is picked, the
+    // face is the family picked, so the field names the font that is used.
+    const bool leftAlone = chosen.family() == shown.family() && chosen.weight() == shown.weight() &&
+                           chosen.italic() == shown.italic() && chosen.pointSize() == shown.pointSize();
+    if (leftAlone)
         std::memcpy(result.lfFaceName, font.lfFaceName, sizeof result.lfFaceName);
+    // A size left alone keeps its exact stored pixel count.
     if (chosen.pointSize() == start.pointSize())
         result.lfHeight = font.lfHeight;
     font = result;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -260,6 +261,37 @@ TEST_F(TextDialogTest, PickersLeftAloneChangeNothing)
     EXPECT_EQ(before.font.lfItalic, f.lfItalic);
     EXPECT_STREQ(before.font.lfFaceName, f.lfFaceName);
     EXPECT_EQ(0, std::memcmp(&before, &m_app.m_textDefaults, sizeof before));
+}
+
+// Picking the font that the stored face stands for on this system (the
+// start-up "Verdana" draws as DejaVu Sans) with another style and size: the
+// field names the font that will be used, and so does the item.
+TEST_F(TextDialogTest, FontFieldNamesThePickedFont)
+{
+    const QString used = QFontInfo(FontFromLogFont(m_app.m_textDefaults.font)).family();
+    ASSERT_EQ(QStringLiteral("DejaVu Sans"), used) << "the substitution for Verdana";
+    CDlgText dialog;
+    dialog.show();
+    WhenPickerOpens<QFontDialog>([](QFontDialog* picker) {
+        ASSERT_EQ(QStringLiteral("DejaVu Sans"), picker->currentFont().family());
+        picker->setCurrentFont(QFontDatabase::font(QStringLiteral("DejaVu Sans"), QStringLiteral("Bold"), 28));
+        picker->accept();
+    });
+    Click(dialog, "fontButton");
+    EXPECT_EQ(QStringLiteral("DejaVu Sans"), Child<QLineEdit>(dialog, "fontNameEdit")->text());
+    Click(dialog, "okButton");
+
+    const LOGFONT& f = m_app.m_textDefaults.font;
+    EXPECT_STREQ("DejaVu Sans", f.lfFaceName);
+    EXPECT_EQ(700, f.lfWeight);
+    EXPECT_EQ(-37, f.lfHeight);  // 28 points at 96 pixels per inch
+    const QFontInfo drawn(FontFromLogFont(f));
+    EXPECT_EQ(QStringLiteral("DejaVu Sans"), drawn.family());
+    EXPECT_TRUE(drawn.bold());
+
+    // Opened again, the field shows the same name.
+    CDlgText again;
+    EXPECT_EQ(QStringLiteral("DejaVu Sans"), Child<QLineEdit>(again, "fontNameEdit")->text());
 }
 
 TEST_F(TextDialogTest, CustomColoursAreSharedForTheRun)
