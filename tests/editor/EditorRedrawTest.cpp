@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 class EditorRedrawTest : public EditorViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void LoadFixture()
@@ -123,6 +125,47 @@ TEST_P(EditorRedrawTest, TurningAndMarkersRedrawExactlyWhatChanged)
         break;
     }
     EXPECT_EQ(checks, 6);  // a marker and a turn
+}
+
+TEST_P(EditorRedrawTest, DraggingABendPointRedrawsExactlyWhatChanged)
+{
+    LoadFixture();
+    PressButton(407);
+    const int pathButtons[kPathCount] = {422, 420, 423, 421};
+    // The first segment with a bend point that a click on its line selects.
+    for (int slot = 0; slot < kPathCount && checks == 0; ++slot) {
+        const CoursePath& path = app->m_paths[slot];
+        for (int s = 0; s < path.segmentCount && s < kMaxSegments && checks == 0; ++s) {
+            const PathSegment& g = path.segments[s];
+            if (g.bendCount < 1 || g.fromItem < 0 || g.toItem < 0)
+                continue;
+            if (app->m_nPathSlot != slot)
+                PressButton(pathButtons[slot]);
+            SegmentGeometry(picture(), g);
+            std::vector<QPointF> line;
+            for (int k = 0; k < picture().polylineCount; ++k)
+                line.emplace_back(picture().polyline[k].x, picture().polyline[k].y);
+            QPoint onLine(-1, -1);
+            for (std::size_t k = 1; k < line.size() && onLine.x() < 0; ++k) {
+                const QPointF middle = (line[k - 1] + line[k]) / 2;
+                const QPoint p = At(middle.x(), middle.y());
+                if (HitAt(p) == HitSegment && picture().hitSegment == &g)
+                    onLine = p;
+            }
+            if (onLine.x() < 0)
+                continue;
+            Click(onLine);
+            if (!g.selected)
+                continue;
+            const QPoint bend = FindHit(g.bends[0].x, g.bends[0].y, HitBendPoint);
+            if (bend.x() < 0)
+                continue;
+            Move(bend);
+            ASSERT_EQ(picture().hitSegment, &g);
+            DragChecked(bend, QPoint(31, -27), "bend point");
+        }
+    }
+    EXPECT_EQ(checks, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, EditorRedrawTest, ::testing::Values("trial.vmx", "limits.vmx"));
