@@ -66,31 +66,120 @@ protected:
     }
 };
 
+// The initial button table, row by row.
+struct TableRow {
+    int commandId;
+    const char* label;
+    int placement, style, x, bitmapId, behaviour, group;
+};
+const TableRow kButtonTable[39] = {
+    {30, "Setup", SideColumn, Wide, 8, 436, Push, 1},
+    {430, "Green Backgr.", SideColumn, Wide, 8, 420, Toggle, 1},
+    {0, "", SideColumn, Separator, 2, 0, NoBehaviour, 0},
+    {31, "New Design", SideColumn, Wide, 8, 169, Push, 1},
+    {32, "Delete Path", SideColumn, Wide, 8, 424, Push, 1},
+    {33, "Delete Selected", SideColumn, Wide, 8, 238, Push, 1},
+    {0, "", SideColumn, Separator, 2, 0, NoBehaviour, 0},
+    {50, "Edit Text", SideColumn, Wide, 8, 438, Push, 1},
+    {0, "", SideColumn, Separator, 2, 0, NoBehaviour, 0},
+    {38, "Hide Paths", SideColumn, Wide, 8, 424, Toggle, 1},
+    {39, "Hide Numbers", SideColumn, Wide, 8, 437, Toggle, 1},
+    {40, "Hide Distances", SideColumn, Wide, 8, 430, Toggle, 1},
+    {0, "", SideColumn, Separator, 2, 0, NoBehaviour, 0},
+    {34, "Open", SideColumn, Wide, 8, 191, Push, 1},
+    {113, "Save", SideColumn, Wide, 8, 268, Push, 1},
+    {7, "Eksport", SideColumn, Wide, 8, 268, Push, 1},
+    {112, "Print", SideColumn, Wide, 8, 198, Push, 1},
+    {0, "", SideColumn, Separator, 2, 0, NoBehaviour, 0},
+    {114, "Help", SideColumn, Wide, 8, 145, Push, 1},
+    {4, "", TopRow, Icon, 0, 397, Radio, 3},
+    {407, "", TopRow, Icon, 1, 424, Radio, 3},
+    {532, "", TopRow, Icon, 2, 397, Push, 6},
+    {533, "", TopRow, Icon, 3, 404, Push, 6},
+    {534, "", TopRow, Icon, 4, 406, Push, 6},
+    {535, "", TopRow, Icon, 5, 408, Push, 6},
+    {536, "", TopRow, Icon, 6, 407, Push, 6},
+    {537, "", TopRow, Icon, 7, 410, Push, 6},
+    {538, "", TopRow, Icon, 8, 418, Push, 6},
+    {539, "", TopRow, Icon, 9, 399, Push, 6},
+    {541, "", TopRow, Icon, 10, 411, Push, 6},
+    {542, "", TopRow, Icon, 11, 412, Push, 6},
+    {543, "", TopRow, Icon, 12, 413, Push, 6},
+    {540, "", TopRow, Icon, 13, 414, Push, 6},
+    {544, "", TopRow, Icon, 14, 438, Push, 6},
+    {429, "", TopRow, Icon, 2, 448, Toggle, 1},
+    {422, "Black Solid", TopRow, Wide, 0, 423, Radio, 9},
+    {420, "White Solid", TopRow, Wide, 1, 424, Radio, 9},
+    {423, "Black Dash", TopRow, Wide, 2, 441, Radio, 9},
+    {421, "White Dash", TopRow, Wide, 3, 442, Radio, 9},
+};
+
 TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrder)
 {
+    // The table as the view copies it: every row as listed, enabled, shown,
+    // released, not hovered, the side column not yet laid out.
+    ToolPanel panel;
+    FillPanel(panel);
+    ASSERT_EQ(panel.count, 39);
+    for (int i = 0; i < 39; ++i) {
+        const TableRow& r = kButtonTable[i];
+        const PanelButton& b = panel.buttons[i];
+        EXPECT_EQ(b.commandId, r.commandId) << "row " << i;
+        EXPECT_STREQ(b.label, r.label) << "row " << i;
+        EXPECT_EQ(b.placement, r.placement) << "row " << i;
+        EXPECT_EQ(b.style, r.style) << "row " << i;
+        EXPECT_EQ(b.x, r.x) << "row " << i;
+        EXPECT_EQ(b.bitmapId, r.bitmapId) << "row " << i;
+        EXPECT_EQ(b.behaviour, r.behaviour) << "row " << i;
+        EXPECT_EQ(b.group, r.group) << "row " << i;
+        EXPECT_EQ(b.enabled, 1) << "row " << i;
+        EXPECT_EQ(b.visible, 1) << "row " << i;
+        EXPECT_EQ(b.checked, 0) << "row " << i;
+        EXPECT_EQ(b.hovered, 0) << "row " << i;
+        EXPECT_EQ(b.y, 0) << "row " << i;
+    }
+
     MakeView();
     ASSERT_EQ(app->m_panel.count, 39);
     for (const ExpectedRect& e : kStandardLayout)
         EXPECT_EQ(app->m_panel.buttons[e.index].commandId, e.commandId) << "row " << e.index;
+}
+
+// Every toggle pressed through the panel with pointer events: it flips, is
+// drawn pressed or raised, and the switch it stands for follows it.
+TEST_F(ToolPanelTest, TogglesPressedThroughThePanelFlipTheirSwitches)
+{
     const struct {
         int commandId;
-        int bitmapId, group, behaviour, style;
-        const char* label;
-    } rows[] = {
-        {30, 436, 1, Push, Wide, "Setup"},        {430, 420, 1, Toggle, Wide, "Green Backgr."},
-        {33, 238, 1, Push, Wide, "Delete Selected"}, {40, 430, 1, Toggle, Wide, "Hide Distances"},
-        {7, 268, 1, Push, Wide, "Eksport"},       {114, 145, 1, Push, Wide, "Help"},
-        {4, 397, 3, Radio, Icon, ""},             {407, 424, 3, Radio, Icon, ""},
-        {538, 418, 6, Push, Icon, ""},            {544, 438, 6, Push, Icon, ""},
-        {429, 448, 1, Toggle, Icon, ""},          {423, 441, 9, Radio, Wide, "Black Dash"},
+        int32_t CourseModel::*flag;
+        bool pathDesign;
+    } toggles[] = {
+        {430, &CourseModel::m_bGrassBackground, false}, {38, &CourseModel::m_bHidePaths, false},
+        {39, &CourseModel::m_bHideNumbers, false},      {40, &CourseModel::m_bHideDistances, false},
+        {429, &CourseModel::m_bPlaceNumbers, true},
     };
-    for (const auto& r : rows) {
-        const PanelButton& b = Button(r.commandId);
-        EXPECT_EQ(b.bitmapId, r.bitmapId) << r.commandId;
-        EXPECT_EQ(b.group, r.group) << r.commandId;
-        EXPECT_EQ(b.behaviour, r.behaviour) << r.commandId;
-        EXPECT_EQ(b.style, r.style) << r.commandId;
-        EXPECT_STREQ(b.label, r.label) << r.commandId;
+    MakeView();
+    for (const auto& t : toggles) {
+        SCOPED_TRACE(t.commandId);
+        if (t.pathDesign)
+            Click(Centre(407).x(), Centre(407).y());
+        ASSERT_EQ(app->m_nDesignLayer, t.pathDesign ? PathDesign : ObstacleDesign);
+        const int start = app.get()->*t.flag;
+        ASSERT_EQ(Button(t.commandId).checked, start);
+        int left, top, width, height;
+        ButtonRect(IndexOf(t.commandId), left, top, width, height);
+        const QPoint probe(left + width / 2, top + 1);
+        for (int press = 1; press <= 2; ++press) {
+            Click(Centre(t.commandId).x(), Centre(t.commandId).y());
+            const int expected = press == 1 ? !start : start;
+            EXPECT_EQ(Button(t.commandId).checked, expected) << "press " << press;
+            EXPECT_EQ(app.get()->*t.flag, expected) << "press " << press;
+            view->OnDraw();
+            // A pressed face sits 2 pixels lower: its first row shows the background.
+            const bool background =
+                WindowPixel(probe.x(), probe.y()) == app->m_pBackgroundBuffer->image.pixel(probe.x(), probe.y());
+            EXPECT_EQ(background, expected == 1) << "press " << press;
+        }
     }
 }
 
