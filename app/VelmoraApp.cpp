@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/VelmoraView.h"
+#include "editor/UndoCommands.h"
 #include "output/OutputCommands.h"
 #include "render/Primitives.h"
 #include "settings/AppPreferences.h"
@@ -167,8 +168,10 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
     // The frame at the stored placement; its view fills the panel and reads
     // the working copy. A design named on the command line replaces it.
     m_pFrame = new CMainFrame();
-    if (!designPath.isEmpty())
+    if (!designPath.isEmpty()) {
         OpenDesignFile(designPath);
+        ResetUndoHistory();  // the design named on the command line is where undo stops
+    }
     m_bWindowShown = 1;
     if (m_windowPlacement.maximized)
         m_pFrame->showMaximized();

@@ -4,6 +4,7 @@
 
 #include "editor/ToolPanel.h"
 #include "model/CourseModel.h"
+#include "model/UndoHistory.h"
 #include "output/PdfExport.h"
 #include "render/CoursePicture.h"
 #include "render/Surface.h"
@@ -95,6 +96,8 @@ public:
     PdfSettings m_pdf;
     PointBuffer m_points;
     SplineBuffer m_spline{};
+    // The design after each completed change (editor/UndoCommands).
+    UndoHistory m_undo;
 };
 
 extern CVelmoraApp* theApp;

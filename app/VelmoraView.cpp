@@ -2,7 +2,9 @@
 
 #include "app/VelmoraApp.h"
 #include "editor/Editor.h"
+#include "editor/Keyboard.h"
 #include "editor/ToolPanel.h"
+#include "editor/UndoCommands.h"
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 
@@ -70,6 +72,7 @@ CVelmoraView::CVelmoraView(QWidget* parent) : QWidget(parent)
     app.m_pView = this;
     FillPanel(app.m_panel);
     ReadWorkingCopy(app);
+    ResetUndoHistory();
 }
 
 void ReadWorkingCopy(CVelmoraApp& app)
@@ -199,6 +202,9 @@ void CVelmoraView::ApplyCursor(int cursorId)
     setCursor(theApp->m_cursors[cursorId]);
 }
 
+// Every mouse and key event ends with RecordUndoStep: a completed change to
+// the design becomes one undo step (nothing while a gesture is under way).
+
 void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
@@ -208,37 +214,68 @@ void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
     else
         cursor = ViewPointerMove(p.x(), p.y());
     ApplyCursor(cursor);
+    RecordUndoStep();
 }
 
 void CVelmoraView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (theApp->m_panel.pointed != kNoButton && PanelButtonDown())
-            return;
-        ViewLeftDown((event->modifiers() & Qt::ControlModifier) != 0);
+        if (!(theApp->m_panel.pointed != kNoButton && PanelButtonDown()))
+            ViewLeftDown((event->modifiers() & Qt::ControlModifier) != 0);
     } else if (event->button() == Qt::RightButton) {
         ViewRightDown();
     }
+    RecordUndoStep();
 }
 
 void CVelmoraView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (theApp->m_panel.pointed != kNoButton && PanelButtonUp())
-            return;
-        ViewLeftUp();
+        if (!(theApp->m_panel.pointed != kNoButton && PanelButtonUp()))
+            ViewLeftUp();
     } else if (event->button() == Qt::RightButton) {
         ViewRightUp();
     }
+    RecordUndoStep();
+}
+
+void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Over the field, a double-click on a text item opens its dialog; any
+    // other double-click is a second press.
+    const bool overPanel = theApp->m_panel.pointed != kNoButton;
+    if (event->button() == Qt::LeftButton && !overPanel && ViewDoubleClick()) {
+        RecordUndoStep();
+        return;
+    }
+    mousePressEvent(event);
 }
 
 void CVelmoraView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete) {
-        ViewDeleteKey();
-        InvalidateView();
-    }
-    QWidget::keyPressEvent(event);
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (ViewKeyDown(event->key(), (mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+    RecordUndoStep();
+}
+
+void CVelmoraView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat())
+        ViewKeyUp(event->key());
+    QWidget::keyReleaseEvent(event);
+    RecordUndoStep();
+}
+
+void CVelmoraView::focusOutEvent(QFocusEvent* event)
+{
+    // A key let go elsewhere sends no release here; its move becomes a step
+    // at the next event. (No step is recorded here: the focus also goes when
+    // a dialog opens in the middle of a change.)
+    ViewKeyUp(m_nHeldArrowKey);
+    QWidget::focusOutEvent(event);
 }
 
 void CopyToScreen(int x, int y, int cx, int cy)

@@ -34,6 +34,9 @@ public:
     int32_t m_nPendingKind = -1;
     bool m_bFullPaint = true;
     int32_t m_nAppliedCursor = -1;
+    // The arrow key (Qt key code) whose repeats move the selection now; 0
+    // when none is held. Its move becomes one undo step when it is let go.
+    int32_t m_nHeldArrowKey = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +44,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // Layout and scale of the view for a client area (fills m_layout and

@@ -5,6 +5,7 @@
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "editor/Editor.h"
+#include "editor/UndoCommands.h"
 #include "output/OutputCommands.h"
 #include "settings/DlgSetup.h"
 
@@ -165,6 +166,12 @@ void RunTool(int commandId)
         MarkFieldStale();
         InvalidateView();
         break;
+    case kUndoCommand:
+        UndoDesign();
+        break;
+    case kRedoCommand:
+        RedoDesign();
+        break;
     case 422:
     case 420:
     case 423:
@@ -195,4 +202,7 @@ void Dispatch(int commandId, int event)
         RunCommand(commandId);
     else if (event == ToolEvent)
         RunTool(commandId);
+    // Setup, New Design, Delete Path, Delete Selected, Edit Text and Open
+    // change the design; each such command is one undo step.
+    RecordUndoStep();
 }

@@ -7,6 +7,7 @@
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "editor/ToolPanel.h"
+#include "editor/UndoCommands.h"
 #include "render/CoursePicture.h"
 #include "render/Primitives.h"
 #include "render/Surface.h"
@@ -57,6 +58,27 @@ int IndexOfItem(const CourseItem* item)
 bool IsAnchorMode(int mode)
 {
     return mode >= HitAnchor && mode <= HitTunnelEndAnchor;
+}
+
+// Drags that Escape or a right click undo: moving, turning, bending, sizing,
+// a bend point, a number marker. (A new element following the pointer is
+// removed instead; a segment's start is abandoned.)
+bool IsUndoableDrag(const CoursePicture& p)
+{
+    if (!p.dragging || p.newElement)
+        return false;
+    switch (p.hitMode) {
+    case HitBody:
+    case HitTurn:
+    case HitBendStart:
+    case HitBendEnd:
+    case HitSize:
+    case HitBendPoint:
+    case HitNumber:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The model's path-selection clearing with the panel's part.
@@ -585,6 +607,46 @@ void ViewDeleteKey()
     InvalidateView();
 }
 
+void ViewEscapeKey()
+{
+    if (!theApp)
+        return;
+    ViewRightDown();
+    ViewRightUp();
+    PendingKind() = -1;
+}
+
+bool ViewArrowKey(float dx, float dy)
+{
+    if (!theApp)
+        return false;
+    const CoursePicture& p = Picture();
+    if (p.dragging || p.newElement)
+        return false;
+    if (!NudgeSelection(*theApp, dx, dy))
+        return false;
+    RedrawField();
+    return true;
+}
+
+bool ViewDoubleClick()
+{
+    if (!theApp || theApp->m_nDesignLayer != ObstacleDesign || theApp->m_bPlaceNumbers)
+        return false;
+    CoursePicture& p = Picture();
+    if (p.dragging || p.newElement)
+        return false;
+    p.hitMode = HitNone;
+    RunHitTest();
+    if (p.hitMode != HitBody || IndexOfItem(p.hitElement) < 0 || p.hitElement->kind != KindText)
+        return false;
+    p.selectedElement = p.hitElement;
+    Dispatch(kEditTextButton, CommandEvent);
+    p.hitMode = HitNone;
+    p.hitElement = nullptr;
+    return true;
+}
+
 int EditorPointerMove()
 {
     CoursePicture& p = Picture();
@@ -698,6 +760,10 @@ void EditorLeftUp()
 void EditorRightDown()
 {
     CoursePicture& p = Picture();
+    // A drag under way is taken back: the design is as it was at the press,
+    // and no undo step is recorded.
+    if (IsUndoableDrag(p))
+        PutBackPressState();
     p.dragging = 0;
     EditorClearSelection();
     if (p.segInProgress)
@@ -869,4 +935,10 @@ void ShowPathLength()
     const QString text = QString::asprintf(format, "Path Length:", n);
     DrawSurfaceText(theApp->m_pWindowBuffer, 13, true, 0x00FFFF, x, 22, text);
     CopyToScreen(x, 22, width, 15);
+    // Undo and Redo sit at the right end of this strip.
+    for (int i = 0; i < theApp->m_panel.count; ++i) {
+        const int id = theApp->m_panel.buttons[i].commandId;
+        if (id == kUndoCommand || id == kRedoCommand)
+            DrawButton(i, true);
+    }
 }

@@ -19,6 +19,18 @@ void ViewRightDown();
 void ViewRightUp();
 // The Delete key: deletes the selection and invalidates the view.
 void ViewDeleteKey();
+// Escape: what a right click does, and an element kind armed on the panel is
+// dropped too.
+void ViewEscapeKey();
+// An arrow key: moves the selection by (dx, dy) course units and redraws the
+// field; nothing while the pointer drags or places something. True when
+// anything moved.
+bool ViewArrowKey(float dx, float dy);
+// A left double-click over the field, after the panel declined it: on a text
+// item in Obstacle Design it opens the item's Course Text dialog as "Edit
+// Text" does and returns true; elsewhere it returns false and the view
+// handles it as a press.
+bool ViewDoubleClick();
 
 int EditorPointerMove();
 void EditorLeftDown(bool ctrl);

@@ -56,6 +56,10 @@ const PanelButton kInitialButtons[] = {
     {TopRow, Wide, 424, 9, Radio, 1, 0, 1, 0, 0, 1, 420, "White Solid"},
     {TopRow, Wide, 441, 9, Radio, 2, 0, 1, 0, 0, 1, 423, "Black Dash"},
     {TopRow, Wide, 442, 9, Radio, 3, 0, 1, 0, 0, 1, 421, "White Dash"},
+    // Top-row columns below 0 count from the right end of the row. Undo and
+    // Redo start greyed: there is nothing to undo or redo yet.
+    {TopRow, Icon, kUndoBitmap, 1, Push, -2, 0, 0, 0, 0, 1, kUndoCommand, ""},
+    {TopRow, Icon, kRedoBitmap, 1, Push, -1, 0, 0, 0, 0, 1, kRedoCommand, ""},
 };
 constexpr int kInitialCount = sizeof(kInitialButtons) / sizeof(kInitialButtons[0]);
 static_assert(kInitialCount <= kMaxButtons, "the button table must fit the panel");
@@ -77,13 +81,29 @@ int FindButton(int id)
     return -1;
 }
 
+// Width of the label strip above the field: to the field's right edge, or
+// on to the window's right edge, where the names of Undo and Redo may reach.
+int HoverStripWidth()
+{
+    const ViewLayout& l = theApp->m_layout;
+    const int toWindowEdge = l.clientWidth - l.fieldLeft;
+    return toWindowEdge > l.fieldWidth ? toWindowEdge : l.fieldWidth;
+}
+
 // Restores the label strip above the field and copies it to the screen.
 void ClearHoverStrip()
 {
     const ViewLayout& l = theApp->m_layout;
-    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, l.fieldWidth, 20, l.fieldLeft,
-               0);
-    CopyToScreen(l.fieldLeft, 0, l.fieldWidth, 20);
+    const int width = HoverStripWidth();
+    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, width, 20, l.fieldLeft, 0);
+    CopyToScreen(l.fieldLeft, 0, width, 20);
+}
+
+// Undo and Redo show their names in both design layers.
+bool NamedInBothLayers(int commandId)
+{
+    return commandId == 4 || commandId == 407 || commandId == 429 || commandId == kUndoCommand ||
+           commandId == kRedoCommand;
 }
 
 const char* HoverName(int commandId)
@@ -97,6 +117,10 @@ const char* HoverName(int commandId)
         return "Path Design";
     case 429:
         return "Place increasing obstacle path numbers";
+    case kUndoCommand:
+        return "Undo";
+    case kRedoCommand:
+        return "Redo";
     default:
         return ObstacleKindName(commandId);  // 532 to 544, else nullptr
     }
@@ -148,6 +172,11 @@ void ButtonRect(int index, int& left, int& top, int& width, int& height)
     if (b.style == Wide) {
         left = fieldLeft + 165 + b.x * 120;
         width = 105;
+    } else if (b.x < 0) {
+        // Counted from the right end of the row: the last button ends 8
+        // pixels from the window's right edge, 42 pixels apart as the others.
+        left = theApp->m_layout.clientWidth + b.x * 42 - 2;
+        width = 36;
     } else {
         left = fieldLeft + b.x * 42;
         if (b.x > 1)
@@ -260,7 +289,7 @@ void ShowHoverLabel(int commandId, int buttonLeft)
     if (!view || commandId == view->m_nHoverButton)
         return;
     view->m_nHoverButton = commandId;
-    if (theApp->m_nDesignLayer == PathDesign && commandId != 4 && commandId != 407 && commandId != 429) {
+    if (theApp->m_nDesignLayer == PathDesign && !NamedInBothLayers(commandId)) {
         ClearHoverStrip();
         return;
     }
@@ -271,12 +300,14 @@ void ShowHoverLabel(int commandId, int buttonLeft)
     }
     const QString text = QString::fromLatin1(name);
     const int w = MeasureSurfaceText(theApp->m_pWindowBuffer, 12, true, text);
-    const int x = commandId == 4 ? theApp->m_layout.fieldLeft : buttonLeft + 18 - w / 2;
     const ViewLayout& l = theApp->m_layout;
-    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, l.fieldWidth, 20, l.fieldLeft,
-               0);
+    int x = commandId == 4 ? l.fieldLeft : buttonLeft + 18 - w / 2;
+    if (x + w > l.clientWidth)
+        x = l.clientWidth - w;  // the name of the last button stays inside the window
+    const int width = HoverStripWidth();
+    CopyRegion(theApp->m_pBackgroundBuffer, theApp->m_pWindowBuffer, l.fieldLeft, 0, width, 20, l.fieldLeft, 0);
     DrawSurfaceText(theApp->m_pWindowBuffer, 12, true, kHoverYellow, x, 2, text);
-    CopyToScreen(l.fieldLeft, 0, l.fieldWidth, 20);
+    CopyToScreen(l.fieldLeft, 0, width, 20);
 }
 
 // Releases the other checked radio buttons of the group of button `index`.
@@ -383,6 +414,12 @@ int IsButtonChecked(int id)
 {
     const int index = FindButton(id);
     return index < 0 ? 0 : theApp->m_panel.buttons[index].checked;
+}
+
+int IsButtonEnabled(int id)
+{
+    const int index = FindButton(id);
+    return index < 0 ? 0 : theApp->m_panel.buttons[index].enabled;
 }
 
 void EnableButton(int id, bool on)

@@ -28,6 +28,12 @@ struct PanelButton {
 constexpr int kMaxButtons = 75;
 constexpr int kNoButton = 255;
 
+// Undo and Redo at the right end of the top row, in both design layers.
+constexpr int kUndoCommand = 600;
+constexpr int kRedoCommand = 601;
+constexpr int kUndoBitmap = 460;
+constexpr int kRedoBitmap = 461;
+
 struct ToolPanel {
     PanelButton buttons[kMaxButtons]{};
     int32_t count = 0;
@@ -54,6 +60,8 @@ void SelectButton(int id);
 void UncheckButton(int id);
 int IsButtonChecked(int id);
 void EnableButton(int id, bool on);
+// `enabled` of the first button with that identifier; 0 when there is none.
+int IsButtonEnabled(int id);
 
 // Command dispatch of the panel's buttons.
 void Dispatch(int commandId, int event);

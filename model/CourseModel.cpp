@@ -272,6 +272,24 @@ void MoveSelection(CourseModel& m, float dx, float dy)
     }
 }
 
+bool NudgeSelection(CourseModel& m, float dx, float dy)
+{
+    bool moved = false;
+    for (int i = 0; i < m.m_nItems; ++i)
+        moved = moved || m.m_items[i].selected;
+    MoveSelection(m, dx, dy);
+    for (auto& slot : m.m_numbers) {
+        for (NumberMarker& n : slot) {
+            if (n.placed && n.selected) {
+                n.x += dx;
+                n.y += dy;
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
 void AbandonOpenSegment(CourseModel& m, int slot)
 {
     if (slot < 0 || slot >= kPathCount)

@@ -213,6 +213,11 @@ void ClearCurrentPath(CourseModel& m);
 // ends are selected elements.
 void MoveSelection(CourseModel& m, float dx, float dy);
 
+// Moves the selection by (dx, dy), as the arrow keys do: the selected
+// elements with the bend points between them (MoveSelection) and the
+// selected number markers. Returns true when anything moved.
+bool NudgeSelection(CourseModel& m, float dx, float dy);
+
 // Abandons the segment being drawn at index segmentCount of the given path:
 // its record falls free. Safe to call when no segment is open there.
 void AbandonOpenSegment(CourseModel& m, int slot);

@@ -77,7 +77,7 @@ void PutFont(ByteWriter& w, const LOGFONT& f)
     w.Bytes(f.lfFaceName, sizeof f.lfFaceName);
 }
 
-void PutItem(ByteWriter& w, const CourseItem& e)
+void PutItem(ByteWriter& w, const CourseItem& e, bool withoutSelection)
 {
     w.I32(e.kind);
     w.F32(e.x);
@@ -86,7 +86,7 @@ void PutItem(ByteWriter& w, const CourseItem& e)
     w.I32(e.angle);
     w.I32(e.bendStart);
     w.I32(e.bendEnd);
-    w.I32(e.selected);
+    w.I32(withoutSelection ? 0 : e.selected);
     w.U32(e.textColour);
     w.I32(e.opaque);
     w.U32(e.backColour);
@@ -94,9 +94,9 @@ void PutItem(ByteWriter& w, const CourseItem& e)
     w.Bytes(e.text, sizeof e.text);
 }
 
-void PutSegment(ByteWriter& w, const PathSegment& g)
+void PutSegment(ByteWriter& w, const PathSegment& g, bool withoutSelection)
 {
-    w.U8(g.selected);
+    w.U8(withoutSelection ? 0 : g.selected);
     w.Bytes(g.pad, sizeof g.pad);
     w.I32(g.slot);
     w.I32(g.fromItem);
@@ -117,17 +117,17 @@ void PutSegment(ByteWriter& w, const PathSegment& g)
     w.Bytes(g.reserved, sizeof g.reserved);
 }
 
-void PutMarker(ByteWriter& w, const NumberMarker& n)
+void PutMarker(ByteWriter& w, const NumberMarker& n, bool withoutSelection)
 {
     w.I32(n.placed);
-    w.I32(n.selected);
+    w.I32(withoutSelection ? 0 : n.selected);
     w.F32(n.x);
     w.F32(n.y);
 }
 
 }  // namespace
 
-bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out)
+bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out, bool withoutSelection)
 {
     if (m.m_nItems < 0 || m.m_nItems > kMaxItems)
         return false;
@@ -150,16 +150,41 @@ bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out)
     w.I32(m.m_course.feet);
     w.I32(m.m_nItems);
     for (int i = 0; i < m.m_nItems; ++i)
-        PutItem(w, m.m_items[i]);
+        PutItem(w, m.m_items[i], withoutSelection);
     for (const CoursePath& path : m.m_paths) {
         w.I32(path.segmentCount);
         for (int s = 0; s < path.segmentCount; ++s)
-            PutSegment(w, path.segments[s]);
+            PutSegment(w, path.segments[s], withoutSelection);
     }
     for (const auto& slot : m.m_numbers)
         for (const NumberMarker& n : slot)
-            PutMarker(w, n);
+            PutMarker(w, n, withoutSelection);
     out.swap(w.bytes);
+    return true;
+}
+
+size_t MaxDesignBytes()
+{
+    return kMaxDesignBytes;
+}
+
+bool SameDesignApartFromFreeMarkers(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    // The markers are the last records of a version 11 design: placed,
+    // selected, x, y, four bytes each.
+    constexpr size_t markerBlock = kPathCount * kMaxNumbers * kMarkerBytes;
+    if (a.size() != b.size() || a.size() < markerBlock)
+        return false;
+    const size_t start = a.size() - markerBlock;
+    if (std::memcmp(a.data(), b.data(), start) != 0)
+        return false;
+    for (size_t at = start; at < a.size(); at += kMarkerBytes) {
+        if (std::memcmp(&a[at], &b[at], 8) != 0)
+            return false;  // placed or selected differ
+        const bool placed = a[at] | a[at + 1] | a[at + 2] | a[at + 3];
+        if (placed && std::memcmp(&a[at + 8], &b[at + 8], 8) != 0)
+            return false;
+    }
     return true;
 }
 

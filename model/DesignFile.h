@@ -16,8 +16,18 @@ constexpr const char* kDesignHeader = "Velmora Project File Format";
 int WriteDesign(const CourseModel& m, const std::string& path);
 
 // The bytes WriteDesign puts in the file. False, with `out` untouched, when
-// the model's counts are out of range.
-bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out);
+// the model's counts are out of range. With withoutSelection the selection
+// flags of elements, segments and markers are written as 0 (the undo
+// history keeps designs so).
+bool DesignToBytes(const CourseModel& m, std::vector<unsigned char>& out, bool withoutSelection = false);
+
+// Length of the largest design DesignToBytes writes: every limit full.
+size_t MaxDesignBytes();
+
+// Whether two byte images from DesignToBytes hold the same design apart from
+// the positions of number markers that are not placed (the number preview
+// moves the first free one; the position has no meaning until it is placed).
+bool SameDesignApartFromFreeMarkers(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
 
 // Reads a design of version 6 or later. The whole file is checked first: a
 // file that is not a design, too old, truncated or with counts out of range

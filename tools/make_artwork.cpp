@@ -854,6 +854,36 @@ void DrawNumberPlacement(QPainter& p)
     p.drawPath(arrow);
 }
 
+// A curved arrow turning back to the left (Undo), or mirrored to the right
+// (Redo), in the blue of the obstacles with a dark outline.
+void DrawTurnArrow(QPainter& p, bool redo)
+{
+    // Drawn on a 26 x 20 plan, then fitted inside a one-pixel margin.
+    QTransform fit = QTransform().translate(13, 10).scale(0.8, 0.8).translate(-13, -9.6);
+    if (redo)
+        fit = fit * QTransform(-1, 0, 0, 1, 26, 0);
+    p.setTransform(fit);
+    // The shaft: from the lower right, up and over, back to the left.
+    QPainterPath shaft;
+    shaft.moveTo(21.5, 17.5);
+    shaft.cubicTo(24.5, 10.5, 20, 4.2, 13, 4.6);
+    shaft.lineTo(9.5, 4.8);
+    QPainterPathStroker stroker;
+    stroker.setWidth(3.6);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath head;
+    head.moveTo(2.2, 5.2);
+    head.lineTo(10.6, -0.2);
+    head.lineTo(10.6, 10.6);
+    head.closeSubpath();
+    const QPainterPath arrow = stroker.createStroke(shaft).united(head).simplified();
+    p.setPen(Pen(QColor(16, 34, 110), 1.1));
+    p.setBrush(Vertical(0, 18, QColor(120, 160, 255), kObstacleBlue));
+    p.drawPath(arrow);
+    p.resetTransform();
+}
+
 // ---------------------------------------------------------------- logo and text tile
 
 // A smooth closed curve through the points (Catmull-Rom, as cubic Beziers).
@@ -1278,6 +1308,8 @@ int main(int argc, char* argv[])
     Icon(423, 20, 20, [](QPainter& p) { DrawPathArrow(p, kInk, QColor(0, 0, 0, 0), false); });
     Icon(441, 20, 20, [](QPainter& p) { DrawPathArrow(p, kInk, QColor(0, 0, 0, 0), true); });
     Icon(442, 20, 20, [](QPainter& p) { DrawPathArrow(p, kWhite, QColor(30, 38, 62, 150), true); });
+    Icon(460, 26, 20, [](QPainter& p) { DrawTurnArrow(p, false); });
+    Icon(461, 26, 20, [](QPainter& p) { DrawTurnArrow(p, true); });
     // Logo, empty text tile, bank bitmaps.
     Icon(426, 50, 50, DrawLogo);
     EmptyTextTile();

@@ -340,7 +340,11 @@ TEST_P(EditorReadoutTest, PathLengthReadsWholeMetersOrFeetTruncated)
     CopySurface(other, app->m_pBackgroundBuffer);
     DrawSurfaceText(other, 13, true, 0x00FFFF, x, 22, QStringLiteral("Path Length: 99 m"));
 
-    const QRect area(x, 22, l.clientWidth - x, 15);
+    // The readout's room ends where the Undo button starts.
+    int undoLeft, top, width, height;
+    ButtonRect(ButtonIndex(kUndoCommand), undoLeft, top, width, height);
+    ASSERT_GT(undoLeft, x + 150);
+    const QRect area(x, 22, undoLeft - x, 15);
     const QImage shown = app->m_pWindowBuffer->image.copy(area);
     EXPECT_EQ(shown, expected->image.copy(area));
     EXPECT_NE(shown, other->image.copy(area));

@@ -6,6 +6,7 @@
 #include "app/VelmoraView.h"
 #include "editor/Editor.h"
 #include "editor/ToolPanel.h"
+#include "editor/UndoCommands.h"
 #include "model/CourseModel.h"
 #include "render/CoursePicture.h"
 #include "render/Shapes.h"
@@ -46,6 +47,7 @@ protected:
         app->m_course.feet = 0;
         app->m_nDesignLayer = ObstacleDesign;
         app->m_nPathSlot = 0;
+        ResetUndoHistory();  // this course is where undo stops
         view->resize(1170, 770);
         view->show();
         (void)QTest::qWaitForWindowExposed(view.get());

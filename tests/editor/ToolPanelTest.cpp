@@ -114,13 +114,13 @@ const TableRow kButtonTable[39] = {
     {421, "White Dash", TopRow, Wide, 3, 442, Radio, 9},
 };
 
-TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrder)
+TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoAndRedo)
 {
     // The table as the view copies it: every row as listed, enabled, shown,
     // released, not hovered, the side column not yet laid out.
     ToolPanel panel;
     FillPanel(panel);
-    ASSERT_EQ(panel.count, 39);
+    ASSERT_EQ(panel.count, 41);
     for (int i = 0; i < 39; ++i) {
         const TableRow& r = kButtonTable[i];
         const PanelButton& b = panel.buttons[i];
@@ -138,9 +138,28 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrder)
         EXPECT_EQ(b.hovered, 0) << "row " << i;
         EXPECT_EQ(b.y, 0) << "row " << i;
     }
+    // Undo and Redo follow the 39, in the top row counted from its right end,
+    // greyed until there is something to undo or redo.
+    const TableRow undoRedo[2] = {{kUndoCommand, "", TopRow, Icon, -2, kUndoBitmap, Push, 1},
+                                  {kRedoCommand, "", TopRow, Icon, -1, kRedoBitmap, Push, 1}};
+    for (int i = 39; i < 41; ++i) {
+        const TableRow& r = undoRedo[i - 39];
+        const PanelButton& b = panel.buttons[i];
+        EXPECT_EQ(b.commandId, r.commandId) << "row " << i;
+        EXPECT_STREQ(b.label, r.label) << "row " << i;
+        EXPECT_EQ(b.placement, r.placement) << "row " << i;
+        EXPECT_EQ(b.style, r.style) << "row " << i;
+        EXPECT_EQ(b.x, r.x) << "row " << i;
+        EXPECT_EQ(b.bitmapId, r.bitmapId) << "row " << i;
+        EXPECT_EQ(b.behaviour, r.behaviour) << "row " << i;
+        EXPECT_EQ(b.group, r.group) << "row " << i;
+        EXPECT_EQ(b.enabled, 0) << "row " << i;
+        EXPECT_EQ(b.visible, 1) << "row " << i;
+        EXPECT_EQ(b.checked, 0) << "row " << i;
+    }
 
     MakeView();
-    ASSERT_EQ(app->m_panel.count, 39);
+    ASSERT_EQ(app->m_panel.count, 41);
     for (const ExpectedRect& e : kStandardLayout)
         EXPECT_EQ(app->m_panel.buttons[e.index].commandId, e.commandId) << "row " << e.index;
 }

@@ -35,6 +35,7 @@ const Bitmap kBitmaps[] = {
     {407, 30, 20, Kind::Icon}, {410, 30, 20, Kind::Icon}, {418, 30, 20, Kind::Icon}, {399, 30, 20, Kind::Icon},
     {411, 30, 20, Kind::Icon}, {412, 30, 20, Kind::Icon}, {413, 30, 20, Kind::Icon}, {414, 30, 20, Kind::Icon},
     {448, 30, 18, Kind::Icon}, {423, 20, 20, Kind::Icon}, {441, 20, 20, Kind::Icon}, {442, 20, 20, Kind::Icon},
+    {460, 26, 20, Kind::Icon}, {461, 26, 20, Kind::Icon},
     {426, 50, 50, Kind::Logo},  {447, 30, 30, Kind::Picture}, {400, 600, 600, Kind::Picture},
     {156, 10, 10, Kind::Mask},  {202, 10, 10, Kind::Mask},    {203, 10, 10, Kind::Mask},
     {201, 10, 10, Kind::Mask},  {422, 1, 25, Kind::Strip},

@@ -1,0 +1,103 @@
+#include "editor/Keyboard.h"
+
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "editor/Editor.h"
+#include "editor/ToolPanel.h"
+
+#include <Qt>
+
+namespace {
+
+constexpr float kArrowStep = 10.0f;
+constexpr float kShiftArrowStep = 100.0f;
+
+constexpr int kSaveCommand = 113;
+constexpr int kOpenCommand = 34;
+constexpr int kEksportCommand = 7;
+constexpr int kPrintCommand = 112;
+constexpr int kHelpCommand = 114;
+
+bool ArrowKey(int key, bool shift)
+{
+    const float step = shift ? kShiftArrowStep : kArrowStep;
+    float dx = 0, dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        return false;
+    }
+    // Held, the key repeats: the moves until it is let go are one step.
+    if (theApp->m_pView)
+        theApp->m_pView->m_nHeldArrowKey = key;
+    ViewArrowKey(dx, dy);
+    return true;
+}
+
+bool CtrlKey(int key, bool shift)
+{
+    switch (key) {
+    case Qt::Key_Z:
+        Dispatch(shift ? kRedoCommand : kUndoCommand, ToolEvent);
+        return true;
+    case Qt::Key_Y:
+        Dispatch(kRedoCommand, ToolEvent);
+        return true;
+    case Qt::Key_S:
+        Dispatch(kSaveCommand, CommandEvent);
+        return true;
+    case Qt::Key_O:
+        Dispatch(kOpenCommand, CommandEvent);
+        return true;
+    case Qt::Key_E:
+        Dispatch(kEksportCommand, CommandEvent);
+        return true;
+    case Qt::Key_P:
+        Dispatch(kPrintCommand, CommandEvent);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool ViewKeyDown(int key, bool ctrl, bool shift)
+{
+    if (!theApp)
+        return false;
+    switch (key) {
+    case Qt::Key_Delete:
+        ViewDeleteKey();
+        return true;
+    case Qt::Key_Escape:
+        ViewEscapeKey();
+        return true;
+    case Qt::Key_F1:
+        Dispatch(kHelpCommand, CommandEvent);
+        return true;
+    default:
+        break;
+    }
+    if (ctrl)
+        return CtrlKey(key, shift);
+    return ArrowKey(key, shift);
+}
+
+void ViewKeyUp(int key)
+{
+    CVelmoraView* view = theApp ? theApp->m_pView : nullptr;
+    if (view && key != 0 && key == view->m_nHeldArrowKey)
+        view->m_nHeldArrowKey = 0;
+}
