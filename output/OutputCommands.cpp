@@ -22,6 +22,16 @@ void EndNumberPlacementIfOn()
         EndNumberPlacement();
 }
 
+// Outputs show the course, never editing marks: number placement ends, the
+// selection is cleared and a segment being drawn is given up, as a right
+// click does.
+void LeaveEditingForOutput()
+{
+    EndNumberPlacementIfOn();
+    EditorClearSelection();
+    AbandonSegmentInProgress();
+}
+
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -86,8 +96,7 @@ void SaveDesignCommand()
 
 void ExportCommand()
 {
-    EndNumberPlacementIfOn();
-    EditorClearSelection();
+    LeaveEditingForOutput();
     if (ChooseOutputPath(ExportMode))
         ExportCourseTo(theApp->m_bank.m_szOutputPath, theApp->m_bank.m_bExportPdf != 0);
     InvalidateView();
@@ -95,8 +104,7 @@ void ExportCommand()
 
 void PrintCommand()
 {
-    EndNumberPlacementIfOn();
-    EditorClearSelection();
+    LeaveEditingForOutput();
     const std::unique_ptr<QPrinter> printer(OpenDefaultPrinter());
     if (printer)
         PrintCourse(*printer);

@@ -85,7 +85,7 @@ void PrintCourse(QPrinter& printer)
         app.m_bPrinting = 1;
         FitCourseSurface(static_cast<int>(static_cast<float>(length) * scale),
                          static_cast<int>(static_cast<float>(width) * scale));
-        DrawCoursePicture(app.m_picture, false);
+        DrawOutputPicture(app.m_picture);
         app.m_bPrinting = 0;
         MeasurePathUnits(units);
         int pathLines = 0;

@@ -71,6 +71,9 @@ struct CoursePicture {
     PolyPoint polyline[kMaxPolyline];
     int32_t polylineCount = 0;
     int32_t cursor = CursorArrow;
+    // Set while the picture is drawn for an export or a printout, which show
+    // the course without the editing marks of the layer (anchor lines).
+    int32_t outputPicture = 0;
 };
 
 // Growable list of points; starts empty, first append reserves 2000 points,
@@ -110,6 +113,9 @@ void TextItemBoxSize(const CourseItem& item, int& w, int& h);
 
 // The whole picture.
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen);
+// The whole picture as exports and printouts show it, whichever layer the
+// window shows: without anchor lines. Not copied to the screen.
+void DrawOutputPicture(CoursePicture& picture);
 void DrawAllItems(bool hitPass, CoursePicture& picture);
 
 // Drawing part of the picture again. The bounds are boxes of course surface

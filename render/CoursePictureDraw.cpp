@@ -199,6 +199,13 @@ void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
     }
 }
 
+void DrawOutputPicture(CoursePicture& picture)
+{
+    picture.outputPicture = 1;
+    DrawCoursePicture(picture, false);
+    picture.outputPicture = 0;
+}
+
 void DrawAllItems(bool hitPass, CoursePicture& picture)
 {
     CVelmoraApp& app = *theApp;

@@ -275,7 +275,7 @@ void DrawItem(int index, CoursePicture& picture)
         case ShapeTunnelStartAnchor:
         case ShapeTunnelEndAnchor:
             if (!hit) {
-                if (app.m_nDesignLayer == PathDesign && app.m_bPlaceNumbers == 0)
+                if (app.m_nDesignLayer == PathDesign && app.m_bPlaceNumbers == 0 && !picture.outputPicture)
                     DrawCourseLine(s, kOpaqueRed, 2, xy[0], xy[1], xy[2], xy[3]);
                 FollowAnchorLine(index, row.slot, xy[0], xy[1], xy[2], xy[3]);
             } else if (app.m_nDesignLayer == PathDesign && picture.ctrlMulti == 0) {
