@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -177,6 +179,55 @@ TEST_F(PdfExportTest, PathLinesForDrawnPathsInSlotOrder)
         EXPECT_TRUE(AllWhite(page, QRect(100, d + 60 - 12, 1000, 11)));
         EXPECT_FALSE(AllWhite(page, QRect(100, d + 60, 1000, 3)));
     }
+}
+
+// Each path line gives its path's length in whole meters, truncated: the
+// segments from end to end (straight ones here) plus the passage of each
+// obstacle they lead to (100 for a jump, 80 for a wall jump). A path shorter
+// than 100 course units gives no line.
+TEST_F(PdfExportTest, PathLineValuesAreThePathLengthsInWholeMeters)
+{
+    auto add = [&](int kind, float x, float y) { return AppendItem(app, kind, x, y, app.m_textDefaults); };
+    auto link = [&](int slot, int from, int fromAnchor, int to, int toAnchor, int point) {
+        PathSegment& g = app.m_paths[slot].segments[0];
+        std::memset(&g, 0, sizeof g);
+        g.slot = slot;
+        g.fromItem = from;
+        g.fromAnchor = fromAnchor;
+        g.fromAnchorPoint = point;
+        g.toItem = to;
+        g.toAnchor = toAnchor;
+        g.toAnchorPoint = point;
+        app.m_paths[slot].segmentCount = 1;
+    };
+    // Slot 0: from one jump's lower anchor line to another's upper one.
+    link(0, add(KindJump, 1000, 1000), 1, add(KindJump, 3050, 1400), 0, 30);
+    // Slot 2: between two wall jumps on the same spot, 80 in all.
+    link(2, add(KindWallJump, 2000, 2200), 0, add(KindWallJump, 2000, 2200), 0, 10);
+    // Slot 3: between two jumps on the same spot, 100 in all.
+    link(3, add(KindJump, 800, 2400), 0, add(KindJump, 800, 2400), 0, 10);
+
+    const std::vector<Word> words = Words(Export());
+    // The ends lie on their anchor lines now.
+    auto straight = [&](int slot) {
+        const PathSegment& g = app.m_paths[slot].segments[0];
+        return std::hypot(double(g.toX) - g.fromX, double(g.toY) - g.fromY);
+    };
+    const double black = straight(0) + 100;
+    ASSERT_GT(black, 2000);
+    ASSERT_GT(std::fmod(black, 100.0), 0.5);  // not at the edge of a whole meter
+    EXPECT_EQ(straight(2) + 80, 80.0);
+    EXPECT_EQ(straight(3) + 100, 100.0);
+
+    EXPECT_EQ(TextAt(words, 100, 412), QStringLiteral("Black Path:"));
+    EXPECT_EQ(TextAt(words, 350, 412), QStringLiteral("%1 m").arg(static_cast<int>(black / 100)));
+    EXPECT_EQ(TextAt(words, 100, 442), QStringLiteral("White Dash Path:"));
+    EXPECT_EQ(TextAt(words, 350, 442), QStringLiteral("1 m"));
+    // No line for the white path (none drawn) or the black dash path (80).
+    int pathWords = 0;
+    for (const Word& w : words)
+        pathWords += w.baseline > 380;
+    EXPECT_EQ(pathWords, 2 + 2 + 3 + 2);
 }
 
 TEST_F(PdfExportTest, RenderedPictureShowsTheCourse)
