@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+struct CourseBox;
+struct PathMeasure;
+
 enum HitMode : int32_t {
     HitNone = 0,
     HitBody = 1,
@@ -124,6 +127,9 @@ void DrawAllItems(bool hitPass, CoursePicture& picture);
 QRect ItemDrawBounds(int index, CoursePicture& picture);
 QRect SegmentDrawBounds(CoursePicture& picture, const PathSegment& segment);
 QRect MarkerDrawBounds(int slot, int index);
+// The box (course units) of an element's shape as drawn, without outlines or
+// handles; a text item's box at the screen's scale.
+CourseBox ItemCourseBox(int index);
 // Puts the ends of the segments anchored to an element back on its anchor
 // lines (as drawing the element does) without touching the picture.
 void FollowAnchoredEnds(int index, CoursePicture& picture);
@@ -138,6 +144,10 @@ void DrawSegment(int slot, CoursePicture& picture, int index);
 void SegmentGeometry(CoursePicture& picture, const PathSegment& segment);
 void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n);
 void UpdatePathLength(CoursePicture& picture, int slot);
+// Measures the four paths of the design into measures[0..kPathCount-1] as
+// UpdatePathLength does, with the curve length of each segment, for the
+// course check; the model's lengths stay as they are.
+void MeasurePaths(CoursePicture& picture, PathMeasure* measures);
 int PassageLength(int itemIndex);
 
 // Number markers.

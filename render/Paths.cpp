@@ -3,6 +3,7 @@
 // a whole path.
 #include "app/VelmoraApp.h"
 #include "editor/ToolPanel.h"
+#include "model/CourseCheck.h"
 #include "render/CoursePicture.h"
 #include "render/PictureUtil.h"
 #include "render/Primitives.h"
@@ -294,20 +295,44 @@ int PassageLength(int itemIndex)
     return value;
 }
 
-void UpdatePathLength(CoursePicture& picture, int slot)
+namespace {
+
+// The length of a path: each complete segment's curve plus the passage of
+// the element it leads to; each curve's length also goes to `segments`
+// when given (0 for segments without both ends).
+float MeasurePath(CoursePicture& picture, int slot, float* segments)
 {
-    CVelmoraApp& app = *theApp;
-    if (slot < 0 || slot >= kPathCount)
-        return;
-    CoursePath& path = app.m_paths[slot];
-    path.length = 0;
+    const CoursePath& path = theApp->m_paths[slot];
+    float length = 0;
     const int count = std::clamp<int>(path.segmentCount, 0, kMaxSegments);
     for (int s = 0; s < count; ++s) {
         const PathSegment& g = path.segments[s];
+        if (segments)
+            segments[s] = 0;
         if (g.fromItem == -1 || g.toItem == -1)
             continue;
         SegmentGeometry(picture, g);
-        path.length = (path.length + picture.segLength) + static_cast<float>(PassageLength(g.toItem));
+        length = (length + picture.segLength) + static_cast<float>(PassageLength(g.toItem));
+        if (segments)
+            segments[s] = picture.segLength;
+    }
+    return length;
+}
+
+}  // namespace
+
+void UpdatePathLength(CoursePicture& picture, int slot)
+{
+    if (slot < 0 || slot >= kPathCount)
+        return;
+    theApp->m_paths[slot].length = MeasurePath(picture, slot, nullptr);
+}
+
+void MeasurePaths(CoursePicture& picture, PathMeasure* measures)
+{
+    for (int slot = 0; slot < kPathCount; ++slot) {
+        measures[slot] = PathMeasure{};
+        measures[slot].length = MeasurePath(picture, slot, measures[slot].segmentLength);
     }
 }
 

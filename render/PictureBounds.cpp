@@ -2,6 +2,7 @@
 // number marker can put pixels: generous boxes, so that a part of the
 // picture can be drawn again by drawing only what reaches into it.
 #include "app/VelmoraApp.h"
+#include "model/CourseCheck.h"
 #include "render/CoursePicture.h"
 #include "render/PictureUtil.h"
 #include "render/Shapes.h"
@@ -37,22 +38,9 @@ void Extend(QRectF& box, bool& empty, float x, float y, float r = 0)
                   std::max<qreal>(box.right(), x + r), std::max<qreal>(box.bottom(), y + r));
 }
 
-}  // namespace
-
-QRect ItemDrawBounds(int index, CoursePicture& picture)
+// The box of an obstacle's shape (course units).
+QRectF ShapeBox(const CourseItem& e, bool feet)
 {
-    CVelmoraApp& app = *theApp;
-    if (index < 0 || index >= app.m_nItems)
-        return QRect();
-    const CourseItem& e = app.m_items[index];
-    const float scale = app.m_fScale;
-    if (e.kind == KindText) {
-        int w = 0, h = 0;
-        TextItemBoxSize(e, w, h);
-        return QRect(static_cast<int>(e.x * scale) - 4, static_cast<int>(e.y * scale) - 4, w + 8, h + 8);
-    }
-
-    const bool feet = CourseInFeet(app.m_course);
     int count = 0;
     const ShapeElement* rows = ShapeTable(e.kind, e.size, count);
     QRectF box;
@@ -69,9 +57,43 @@ QRect ItemDrawBounds(int index, CoursePicture& picture)
         for (int k = 0; k < points; ++k)
             Extend(box, empty, xy[2 * k], xy[2 * k + 1], radius);
     }
+    return box;
+}
+
+}  // namespace
+
+QRect ItemDrawBounds(int index, CoursePicture& picture)
+{
+    CVelmoraApp& app = *theApp;
+    if (index < 0 || index >= app.m_nItems)
+        return QRect();
+    const CourseItem& e = app.m_items[index];
+    const float scale = app.m_fScale;
+    if (e.kind == KindText) {
+        int w = 0, h = 0;
+        TextItemBoxSize(e, w, h);
+        return QRect(static_cast<int>(e.x * scale) - 4, static_cast<int>(e.y * scale) - 4, w + 8, h + 8);
+    }
     // Outlines, handles and the readouts centred on the element.
     const int pad = 30 + 2 * picture.lineWidth;
-    return PixelBox(box, scale, pad, pad);
+    return PixelBox(ShapeBox(e, CourseInFeet(app.m_course)), scale, pad, pad);
+}
+
+CourseBox ItemCourseBox(int index)
+{
+    CVelmoraApp& app = *theApp;
+    if (index < 0 || index >= app.m_nItems)
+        return CourseBox{};
+    const CourseItem& e = app.m_items[index];
+    if (e.kind == KindText) {
+        const float scale = app.m_fScale > 0 ? app.m_fScale : 1.0f;
+        int w = 0, h = 0;
+        TextItemBoxSize(e, w, h);
+        return CourseBox{e.x, e.y, e.x + static_cast<float>(w) / scale, e.y + static_cast<float>(h) / scale};
+    }
+    const QRectF box = ShapeBox(e, CourseInFeet(app.m_course));
+    return CourseBox{static_cast<float>(box.left()), static_cast<float>(box.top()), static_cast<float>(box.right()),
+                     static_cast<float>(box.bottom())};
 }
 
 QRect SegmentDrawBounds(CoursePicture& picture, const PathSegment& segment)
