@@ -2,10 +2,9 @@
 
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
-#include "model/DesignFile.h"
+#include "app/WorkingCopy.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
 
 CMainFrame::CMainFrame()
@@ -62,9 +61,8 @@ void CMainFrame::OnSizeChanged()
 
 void WriteWorkingCopyOnClose(bool ctrlHeld)
 {
-    if (ctrlHeld || !theApp)
-        return;
-    WriteDesign(*theApp, QFile::encodeName(theApp->WorkingCopyPath()).toStdString());
+    if (theApp)
+        FinishRun(*theApp, ctrlHeld);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -37,6 +37,7 @@ private:
     bool m_bPlacementStored = false;
 };
 
-// Writes the working copy (<documents>/Korvath/Current.vmq) unless Ctrl is
-// held; the close request of the main window.
+// The close request of the main window: writes the working copy
+// (<documents>/Korvath/Current.vmq) unless Ctrl is held, and ends the
+// recovery copy (FinishRun).
 void WriteWorkingCopyOnClose(bool ctrlHeld);

@@ -6,6 +6,8 @@
 #include "app/MainFrame.h"
 #include "app/VelmoraView.h"
 #include "editor/UndoCommands.h"
+#include "app/WorkingCopy.h"
+#include "model/RecoveryWriter.h"
 #include "output/OutputCommands.h"
 #include "render/Primitives.h"
 #include "settings/AppPreferences.h"
@@ -14,10 +16,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QPixmap>
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <cstring>
 
 CVelmoraApp* theApp = nullptr;
@@ -66,6 +70,9 @@ CVelmoraApp::CVelmoraApp()
 
 CVelmoraApp::~CVelmoraApp()
 {
+    if (m_nRecoveryListener)
+        RemoveDesignChangedListener(m_nRecoveryListener);
+    m_pRecovery.reset();
     delete m_pFrame;  // also the view
     delete m_pView;   // a view made without a frame
     FreeSurfaces();
@@ -166,12 +173,23 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
         return true;
 
     // The frame at the stored placement; its view fills the panel and reads
-    // the working copy. A design named on the command line replaces it.
+    // the working copy or, after a run that did not close normally, the
+    // recovery copy. A design named on the command line replaces it, unless
+    // that would drop a restored design.
+    ClaimWorkingCopy(*this);
     m_pFrame = new CMainFrame();
     if (!designPath.isEmpty()) {
-        OpenDesignFile(designPath);
-        ResetUndoHistory();  // the design named on the command line is where undo stops
+        if (m_bRestored) {
+            m_startNotices.append(QStringLiteral("The file \"%1\" was not opened, so that the restored design is "
+                                                 "not lost. Save the restored design if you want to keep it, "
+                                                 "then open the file.")
+                                      .arg(QDir::toNativeSeparators(designPath)));
+        } else {
+            OpenDesignFile(designPath);
+            ResetUndoHistory();  // the design named on the command line is where undo stops
+        }
     }
+    StartRecoveryCopy(*this);
     m_bWindowShown = 1;
     if (m_windowPlacement.maximized)
         m_pFrame->showMaximized();
@@ -179,6 +197,7 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
         m_pFrame->show();
     if (m_pView)
         m_pView->repaint();
+    ShowStartNoticesLater(*this);
     return true;
 }
 
@@ -194,6 +213,10 @@ void CVelmoraApp::FreeSurfaces()
 
 int CVelmoraApp::ExitInstance()
 {
+    // A run that ends without its window being closed (the session manager
+    // ended it) still leaves its design in the working copy.
+    if (m_workingCopyRole == WorkingCopyRole::Keeper)
+        FinishRun(*this, false);
     // The main window goes first; it stores its placement as it does.
     delete m_pFrame;
     m_pFrame = nullptr;
@@ -209,5 +232,9 @@ void ShowWarning(const QString& text)
         return;
     }
     const QString caption = theApp ? theApp->m_szProductName : QStringLiteral("Velmora");
+    // Also on the standard error, for logs and for whoever started the
+    // program from a terminal.
+    std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    std::fflush(stderr);
     QMessageBox::warning(theApp ? static_cast<QWidget*>(theApp->m_pView) : nullptr, caption, text);
 }

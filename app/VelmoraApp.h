@@ -11,12 +11,21 @@
 
 #include <QCursor>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CVelmoraView;
 class CMainFrame;
+class QLockFile;
+class RecoveryWriter;
+
+// How a run keeps the working copy (app/WorkingCopy.h). Unclaimed: no lock
+// was asked for (tests, and runs without a window); it reads and writes the
+// working copy as a keeper does.
+enum class WorkingCopyRole { Unclaimed, Keeper, Guest };
 
 // Cursors of the editor and the panel, indexed by CursorId.
 constexpr int kCursorCount = 6;
@@ -98,6 +107,16 @@ public:
     SplineBuffer m_spline{};
     // The design after each completed change (editor/UndoCommands).
     UndoHistory m_undo;
+
+    // The working copy over this run (app/WorkingCopy.h).
+    WorkingCopyRole m_workingCopyRole = WorkingCopyRole::Unclaimed;
+    std::unique_ptr<QLockFile> m_pWorkingCopyLock;
+    std::unique_ptr<RecoveryWriter> m_pRecovery;
+    int m_nRecoveryListener = 0;
+    bool m_bRecoveryWarned = false;
+    bool m_bRestored = false;      // the run started from the recovery copy
+    bool m_bRunFinished = false;   // the working copy was written or kept for good
+    QStringList m_startNotices;    // told to the user once the window is up
 };
 
 extern CVelmoraApp* theApp;
@@ -108,8 +127,9 @@ void CopyToScreen(int x, int y, int cx, int cy);
 // Marks the whole view for a full paint.
 void InvalidateView();
 
-// Warning message box with the product name as caption. Tests may divert
-// messages through g_messageHook instead of showing a box.
+// Warning message box with the product name as caption; the text also goes
+// to the standard error. Tests may divert messages through g_messageHook
+// instead of showing a box.
 void ShowWarning(const QString& text);
 extern std::function<void(const QString&)> g_messageHook;
 

@@ -1,6 +1,7 @@
 #include "app/VelmoraView.h"
 
 #include "app/VelmoraApp.h"
+#include "app/WorkingCopy.h"
 #include "editor/Editor.h"
 #include "editor/Keyboard.h"
 #include "editor/ToolPanel.h"
@@ -8,8 +9,6 @@
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -73,19 +72,6 @@ CVelmoraView::CVelmoraView(QWidget* parent) : QWidget(parent)
     FillPanel(app.m_panel);
     ReadWorkingCopy(app);
     ResetUndoHistory();
-}
-
-void ReadWorkingCopy(CVelmoraApp& app)
-{
-    const QString path = app.WorkingCopyPath();
-    if (ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font) || !QFile::exists(path))
-        return;
-    // A working copy that cannot be read is moved aside rather than left to be
-    // overwritten at the next close: whatever it still holds stays on disk.
-    const QString aside =
-        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::remove(aside);
-    QFile::rename(path, aside);
 }
 
 CVelmoraView::~CVelmoraView()

@@ -55,8 +55,3 @@ protected:
 // or less, or an empty course): the field then has no size and the scale
 // keeps its previous value.
 bool ComputeViewLayout(int clientWidth, int clientHeight);
-
-class CVelmoraApp;
-// Reads the working copy into the model; one that exists but cannot be read is
-// renamed to "Current.vmq.unreadable-<date>-<time>" so it is never overwritten.
-void ReadWorkingCopy(CVelmoraApp& app);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/VelmoraApp.h"
+#include "app/WorkingCopy.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
         return status;
 
     CVelmoraApp app;
+    InstallSessionEndHandlers();
     if (!app.InitInstance(true, designPath))
         return 1;
     application.exec();

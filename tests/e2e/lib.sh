@@ -94,17 +94,83 @@ e2e_start_x() {
   e2e_log "X server on $DISPLAY with openbox"
 }
 
+# Visible windows titled "Velmora" of a process: its main window ("normal")
+# or its message boxes ("dialog").
+e2e_windows_of() {  # pid, normal|dialog
+  local w props
+  for w in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+    props=$(xprop -id "$w" _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null || true)
+    [[ "$props" == *"_NET_WM_PID(CARDINAL) = $1"$'\n'* ]] || continue
+    if [[ "$props" == *_NET_WM_WINDOW_TYPE_DIALOG* ]]; then
+      [ "$2" = dialog ] && echo "$w"
+    else
+      [ "$2" = normal ] && echo "$w"
+    fi
+  done
+  return 0
+}
+
 # Starts the program and waits for its main window (E2E_WINDOW).
 e2e_start_program() {
   "$E2E_PROGRAM" "$@" >"$E2E_TMP/program.log" 2>&1 &
   E2E_PROGRAM_PID=$!
-  local windows
-  windows=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velmora$') ||
-    e2e_fail "no Velmora window appeared"
-  E2E_WINDOW=${windows%%$'\n'*}
+  E2E_WINDOW=""
+  for _ in $(seq 1 600); do
+    E2E_WINDOW=$(e2e_windows_of "$E2E_PROGRAM_PID" normal | head -n1)
+    [ -n "$E2E_WINDOW" ] && break
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || e2e_fail "the program ended before its window appeared"
+    sleep 0.1
+  done
+  [ -n "$E2E_WINDOW" ] || e2e_fail "no Velmora window appeared"
   xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
   e2e_wait_idle
   e2e_log "window $E2E_WINDOW of process $E2E_PROGRAM_PID"
+}
+
+# Waits for a message box of a process (default: the program started last)
+# for up to 30 s (or the seconds given) and prints its window.
+e2e_wait_message_box() {  # [pid [seconds]]
+  local box
+  for _ in $(seq 1 $((${2:-30} * 10))); do
+    box=$(e2e_windows_of "${1:-$E2E_PROGRAM_PID}" dialog | head -n1)
+    [ -n "$box" ] && { echo "$box"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# The message box of a process says a text: the box is on the screen and the
+# text is in the program's output (every message box text goes there too).
+e2e_expect_message() {  # pid, log file, text
+  local box
+  box=$(e2e_wait_message_box "$1") || e2e_fail "no message box for: $3"
+  grep -qF -- "$3" "$2" || e2e_fail "the message box does not say: $3"
+  e2e_log "ok: message: $3"
+  e2e_dismiss_message_box "$box"
+}
+
+# Closes a message box with its default button and waits until it is gone.
+e2e_dismiss_message_box() {  # window
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 1 100); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable' || return 0
+    sleep 0.1
+  done
+  e2e_fail "the message box $1 did not close"
+}
+
+# Waits up to 30 s for the program started last to end; its exit status.
+e2e_wait_end() {
+  for _ in $(seq 1 300); do
+    kill -0 "$E2E_PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_PROGRAM_PID" 2>/dev/null && e2e_fail "the program did not end"
+  local status=0
+  wait "$E2E_PROGRAM_PID" || status=$?
+  E2E_PROGRAM_PID=""
+  return "$status"
 }
 
 # Gives the program time to handle what was sent and paint.
@@ -177,3 +243,30 @@ e2e_expect_ne() {
 }
 
 E2E_WORKING_COPY="$HOME/Documents/Korvath/Current.vmq"
+
+# Design files as text (velmora_dump beside the program).
+E2E_DUMP="$(dirname "$E2E_PROGRAM")/velmora_dump"
+# Number of elements in a design file; nothing when it does not read.
+e2e_items_in() { "$E2E_DUMP" "$1" 2>/dev/null | grep -c '^item ' || true; }
+
+# Window pixel of a course position of the default 4000 x 3000 course: "X Y".
+e2e_course_pixel() {
+  local _wx _wy width height
+  read -r _wx _wy width height < <(e2e_window_geometry)
+  awk -v w="$width" -v h="$height" -v x="$1" -v y="$2" 'BEGIN {
+    sx = (w - 170) / 4000; sy = (h - 70) / 3000; s = (sx < sy ? sx : sy)
+    printf "%d %d", 150 + int(x * s + 0.5), 55 + int(y * s + 0.5) }'
+}
+
+# Places an element with real pointer events: its panel button (x of the
+# button in the top row), a first move into the field (the element appears
+# and follows the pointer), a move to its place and a click there.
+e2e_place() {  # button-x, course x, course y
+  local p
+  e2e_click "$1" 32
+  p=$(e2e_course_pixel 2000 2900); e2e_move ${p% *} ${p#* }
+  p=$(e2e_course_pixel "$2" "$3"); e2e_move ${p% *} ${p#* }
+  xdotool click 1
+  e2e_wait_idle
+}
+E2E_JUMP_BUTTON=280

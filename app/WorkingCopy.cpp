@@ -1,0 +1,237 @@
+#include "app/WorkingCopy.h"
+
+#include "app/VelmoraApp.h"
+#include "model/DesignFile.h"
+#include "model/RecoveryWriter.h"
+#include "model/StartDesign.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// "at 21:47", with the date in front when it was not today.
+QString WhenWritten(int64_t secondsSince1970)
+{
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(secondsSince1970);
+    const QString time = written.toString(QStringLiteral("HH:mm"));
+    if (written.date() == QDate::currentDate())
+        return QStringLiteral("at %1").arg(time);
+    return QStringLiteral("on %1 at %2").arg(written.toString(QStringLiteral("d MMMM yyyy")), time);
+}
+
+// The first failed recovery write of the run is told; editing goes on.
+void WarnRecoveryFailed(const QString& folder, int error)
+{
+    if (!theApp || theApp->m_bRecoveryWarned)
+        return;
+    theApp->m_bRecoveryWarned = true;
+    ShowWarning(QStringLiteral("Velmora could not write the recovery copy of your design in the folder \"%1\" "
+                               "(%2). You can go on working: the design is still kept when Velmora is closed "
+                               "normally, but not if it ends without closing.")
+                    .arg(Shown(folder), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void StopRecoveryCopy(CVelmoraApp& app)
+{
+    if (app.m_nRecoveryListener) {
+        RemoveDesignChangedListener(app.m_nRecoveryListener);
+        app.m_nRecoveryListener = 0;
+    }
+    if (app.m_pRecovery)
+        app.m_pRecovery->Stop();
+}
+
+// ---------------------------------------------------------- session end
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const int saved = errno;
+    const unsigned char byte = 1;
+    const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    (void)written;  // a full pipe already holds a request
+    errno = saved;
+}
+
+void FinishRunAndQuit()
+{
+    if (theApp)
+        FinishRun(*theApp, false);
+    QCoreApplication::exit(0);
+}
+
+// exit() without a return from main: the display connection broke and the
+// platform ends the process.
+void FinishRunAtExit()
+{
+    if (theApp && theApp->m_workingCopyRole == WorkingCopyRole::Keeper)
+        FinishRun(*theApp, false);
+}
+
+}  // namespace
+
+QString RecoveryCopyPath(const CVelmoraApp& app)
+{
+    return app.m_szDocumentsFolder + QStringLiteral("/Recovery.vmq");
+}
+
+QString WorkingCopyLockPath(const CVelmoraApp& app)
+{
+    return app.m_szDocumentsFolder + QStringLiteral("/Velmora.lock");
+}
+
+void ClaimWorkingCopy(CVelmoraApp& app)
+{
+    auto lock = std::make_unique<QLockFile>(WorkingCopyLockPath(app));
+    // Held for the whole run: only a lock whose process is gone is stale.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        app.m_pWorkingCopyLock = std::move(lock);
+        app.m_workingCopyRole = WorkingCopyRole::Keeper;
+        return;
+    }
+    if (lock->error() != QLockFile::LockFailedError) {
+        // No lock can be made here (a read-only folder): nobody else can
+        // write the working copy either.
+        app.m_workingCopyRole = WorkingCopyRole::Keeper;
+        return;
+    }
+    app.m_workingCopyRole = WorkingCopyRole::Guest;
+    app.m_startNotices.append(
+        QStringLiteral("Another Velmora window is open and keeps the working copy. This window does not change "
+                       "it: what you make here is lost when this window closes unless you save it with "
+                       "Save Design."));
+}
+
+void ReadWorkingCopy(CVelmoraApp& app)
+{
+    if (app.m_workingCopyRole == WorkingCopyRole::Guest)
+        return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const StartDesign start = LoadStartDesign(app, LocalPath(app.WorkingCopyPath()), LocalPath(RecoveryCopyPath(app)),
+                                              app.m_textDefaults.font, stamp.toStdString());
+    app.m_bRestored = start.source == StartDesign::RecoveryCopy;
+    if (app.m_bRestored)
+        app.m_startNotices.append(
+            QStringLiteral("Velmora did not close normally. The design as it was %1 has been restored.")
+                .arg(WhenWritten(start.recoveryWritten)));
+    if (!start.recoveryMovedTo.empty())
+        app.m_startNotices.append(
+            QStringLiteral("Velmora did not close normally, but the design it kept could not be read. That file "
+                           "was moved to \"%1\".")
+                .arg(Shown(QFile::decodeName(start.recoveryMovedTo.c_str()))));
+    if (!start.workingMovedTo.empty())
+        app.m_startNotices.append(
+            QStringLiteral("The working copy of your design could not be read. It was moved to \"%1\".")
+                .arg(Shown(QFile::decodeName(start.workingMovedTo.c_str()))));
+}
+
+void StartRecoveryCopy(CVelmoraApp& app, int delayMs)
+{
+    if (app.m_workingCopyRole == WorkingCopyRole::Guest || app.m_pRecovery)
+        return;
+    const QString folder = app.m_szDocumentsFolder;
+    app.m_pRecovery = std::make_unique<RecoveryWriter>(
+        LocalPath(RecoveryCopyPath(app)), std::chrono::milliseconds(delayMs), [folder](bool ok, int error) {
+            if (ok)
+                return;
+            // Called on the writer's thread: the message is shown on the UI thread.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [folder, error] { WarnRecoveryFailed(folder, error); },
+                Qt::QueuedConnection);
+        });
+    RecoveryWriter* writer = app.m_pRecovery.get();
+    const CVelmoraApp* model = &app;
+    app.m_nRecoveryListener = AddDesignChangedListener([writer, model] {
+        std::vector<unsigned char> bytes;
+        if (DesignToBytes(*model, bytes))
+            writer->Offer(std::move(bytes));
+    });
+}
+
+void FinishRun(CVelmoraApp& app, bool ctrlHeld)
+{
+    if (app.m_bRunFinished)
+        return;
+    app.m_bRunFinished = true;
+    if (app.m_workingCopyRole == WorkingCopyRole::Guest)
+        return;
+    const bool kept = ctrlHeld || WriteDesign(app, LocalPath(app.WorkingCopyPath())) == 1;
+    StopRecoveryCopy(app);
+    // A working copy that could not be written leaves the recovery copy for
+    // the next start.
+    if (kept)
+        ::unlink(LocalPath(RecoveryCopyPath(app)).c_str());
+    if (app.m_pWorkingCopyLock)
+        app.m_pWorkingCopyLock->unlock();
+}
+
+void ShowStartNoticesLater(CVelmoraApp& app)
+{
+    if (app.m_startNotices.isEmpty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (!theApp)
+            return;
+        const QStringList notices = std::exchange(theApp->m_startNotices, QStringList());
+        for (const QString& text : notices)
+            ShowWarning(text);
+    });
+}
+
+void InstallSessionEndHandlers()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            unsigned char bytes[16];
+            while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+            }
+            FinishRunAndQuit();
+        });
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = OnEndSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+            ::sigaction(signal, &action, nullptr);
+    }
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) { FinishRunAndQuit(); });
+    std::atexit(FinishRunAtExit);
+}

@@ -1,0 +1,57 @@
+#include "model/StartDesign.h"
+
+#include "model/DesignFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Exists(const std::string& path, struct stat* info = nullptr)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), info ? info : &st) == 0;
+}
+
+// Renames an unreadable file out of the way; the new path, or "" when the
+// rename failed.
+std::string MoveAside(const std::string& path, const std::string& stamp)
+{
+    const std::string aside = path + ".unreadable-" + stamp;
+    ::unlink(aside.c_str());
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+}
+
+}  // namespace
+
+StartDesign LoadStartDesign(CourseModel& m, const std::string& workingCopy, const std::string& recoveryCopy,
+                            const LOGFONT& defaultFont, const std::string& stamp)
+{
+    StartDesign result;
+    struct stat recoveryInfo;
+    if (Exists(recoveryCopy, &recoveryInfo)) {
+        if (ReadDesign(m, recoveryCopy, defaultFont)) {
+            result.source = StartDesign::RecoveryCopy;
+            result.recoveryWritten = static_cast<int64_t>(recoveryInfo.st_mtime);
+        } else {
+            result.recoveryMovedTo = MoveAside(recoveryCopy, stamp);
+        }
+    }
+
+    if (result.source == StartDesign::RecoveryCopy) {
+        // Only checked: the restored design stays in the model.
+        std::unique_ptr<CourseModel> scratch(new (std::nothrow) CourseModel(m));
+        if (scratch && Exists(workingCopy) && !ReadDesign(*scratch, workingCopy, defaultFont))
+            result.workingMovedTo = MoveAside(workingCopy, stamp);
+        return result;
+    }
+    if (ReadDesign(m, workingCopy, defaultFont))
+        result.source = StartDesign::WorkingCopy;
+    else if (Exists(workingCopy))
+        result.workingMovedTo = MoveAside(workingCopy, stamp);
+    return result;
+}
