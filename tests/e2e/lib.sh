@@ -130,13 +130,13 @@ e2e_start_program() {
 # Waits for a message box of a process (default: the program started last)
 # for up to 30 s (or the seconds given) and prints its window.
 e2e_wait_message_box() {  # [pid [seconds]]
-  local box
-  for _ in $(seq 1 $((${2:-30} * 10))); do
+  local box end=$((SECONDS + ${2:-30}))
+  while :; do
     box=$(e2e_windows_of "${1:-$E2E_PROGRAM_PID}" dialog | head -n1)
     [ -n "$box" ] && { echo "$box"; return 0; }
-    sleep 0.1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
   done
-  return 1
 }
 
 # The message box of a process says a text: the box is on the screen and the
