@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "model/CourseCheck.h"
 #include "model/Cp1252.h"
 #include "output/OutputCommands.h"
 #include "render/CoursePicture.h"
@@ -58,7 +59,8 @@ void AddOptions(QCommandLineParser& parser)
                       QStringLiteral("FORMAT"), QStringLiteral("pdf")});
     parser.addOption({kInfoOption,
                       QStringLiteral("Print what every design FILE holds: name, designer, size and units, "
-                                     "elements, and per path its length.")});
+                                     "elements, and per path its length, obstacles in running order, standard "
+                                     "and maximum course time and the findings of the Course Check.")});
     parser.addOption({kJsonOption,
                       QStringLiteral("With --info: print one JSON array with an object per FILE.")});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A design file (.vmx)."),
@@ -164,8 +166,9 @@ public:
     }
 
     // Reads `file` and describes it; a file that cannot be read gives an
-    // object with its error (and a failure line).
-    QJsonObject Info(const QString& file)
+    // object with its error (and a failure line). `report` receives the
+    // Course Check's own text of the paths.
+    QJsonObject Info(const QString& file, QString* report)
     {
         QJsonObject info{{QStringLiteral("file"), file}};
         const QString reason = LoadReason(file);
@@ -182,14 +185,35 @@ public:
         info.insert(QStringLiteral("width"), InUnits(course.width));
         info.insert(QStringLiteral("grid"), InUnits(course.grid));
         info.insert(QStringLiteral("elements"), m_app.m_nItems);
+        // Per path the figures of the Course Check, with its default rule
+        // set, speed and factor.
+        PathMeasure measures[kPathCount];
+        MeasurePaths(m_app.m_picture, measures);
+        const CheckSettings settings;
+        const CourseCheck check = CheckCourse(m_app, measures, settings);
         QJsonArray paths;
-        for (int slot = 0; slot < kPathCount; ++slot) {
-            if (m_app.m_paths[slot].segmentCount <= 0)
-                continue;
-            UpdatePathLength(m_app.m_picture, slot);
-            paths.append(QJsonObject{{QStringLiteral("slot"), slot},
-                                     {QStringLiteral("length"), InUnits(m_app.m_paths[slot].length)}});
+        for (const PathCheck& path : check.paths) {
+            QJsonArray order;
+            for (const int element : path.order)
+                order.append(element);
+            QJsonArray findings;
+            for (const Finding& finding : path.findings) {
+                QJsonArray elements;
+                for (const int element : finding.elements)
+                    elements.append(element);
+                findings.append(QJsonObject{{QStringLiteral("message"), QString::fromStdString(finding.message)},
+                                            {QStringLiteral("elements"), elements}});
+            }
+            paths.append(QJsonObject{{QStringLiteral("slot"), path.slot},
+                                     {QStringLiteral("name"), QString::fromUtf8(PathName(path.slot))},
+                                     {QStringLiteral("length"), InUnits(measures[path.slot].length)},
+                                     {QStringLiteral("obstacles"), static_cast<int>(path.order.size())},
+                                     {QStringLiteral("order"), order},
+                                     {QStringLiteral("sct"), path.sct},
+                                     {QStringLiteral("mct"), path.mct},
+                                     {QStringLiteral("findings"), findings}});
         }
+        *report = QString::fromStdString(CheckReport(m_app, check, settings));
         info.insert(QStringLiteral("paths"), paths);
         return info;
     }
@@ -281,7 +305,7 @@ int ExportMany(const QString& dir, const QString& format, const QStringList& fil
     return batch.Status();
 }
 
-void PrintInfo(const QJsonObject& info)
+void PrintInfo(const QJsonObject& info, const QString& report)
 {
     const QString file = info.value(QStringLiteral("file")).toString();
     if (info.contains(QStringLiteral("error")))
@@ -296,13 +320,8 @@ void PrintInfo(const QJsonObject& info)
                                figure(info.value(QStringLiteral("width"))), units,
                                figure(info.value(QStringLiteral("grid")))),
                       QStringLiteral("  Elements: %1").arg(info.value(QStringLiteral("elements")).toInt())};
-    const char* const pathNames[kPathCount] = {"Black Path", "White Path", "Black Dash Path", "White Dash Path"};
-    for (const QJsonValue& value : info.value(QStringLiteral("paths")).toArray()) {
-        const QJsonObject path = value.toObject();
-        lines << QStringLiteral("  %1: %2 %3")
-                     .arg(QLatin1String(pathNames[path.value(QStringLiteral("slot")).toInt()]),
-                          figure(path.value(QStringLiteral("length"))), units);
-    }
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QStringLiteral("  ") + line;
     PrintLine(stdout, lines.join(QLatin1Char('\n')));
 }
 
@@ -311,11 +330,12 @@ int Describe(const QStringList& files, bool json)
     Batch batch;
     QJsonArray infos;
     for (const QString& file : files) {
-        const QJsonObject info = batch.Info(file);
+        QString report;
+        const QJsonObject info = batch.Info(file, &report);
         if (json)
             infos.append(info);
         else
-            PrintInfo(info);
+            PrintInfo(info, report);
     }
     if (json)
         std::fputs(QJsonDocument(infos).toJson(QJsonDocument::Indented).constData(), stdout);

@@ -6,6 +6,7 @@
 #include "app/VelmoraView.h"
 #include "output/FileDialogs.h"
 #include "output/OutputCommands.h"
+#include "model/CourseCheck.h"
 #include "model/Cp1252.h"
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
@@ -329,20 +330,34 @@ TEST_F(CommandLineTest, InfoJsonHoldsTheDesignsFigures)
         EXPECT_DOUBLE_EQ(info.value(QStringLiteral("grid")).toDouble(), course.grid / 100.0);
         EXPECT_EQ(info.value(QStringLiteral("elements")).toInt(), app.m_nItems);
 
+        // Per path what the Course Check finds for the same design.
+        PathMeasure measures[kPathCount];
+        MeasurePaths(app.m_picture, measures);
+        const CourseCheck check = CheckCourse(app, measures, CheckSettings{});
         const QJsonArray paths = info.value(QStringLiteral("paths")).toArray();
-        int listed = 0;
-        for (int slot = 0; slot < kPathCount; ++slot) {
-            if (app.m_paths[slot].segmentCount <= 0)
-                continue;
-            ASSERT_LT(listed, paths.size());
-            const QJsonObject p = paths[listed++].toObject();
-            EXPECT_EQ(p.value(QStringLiteral("slot")).toInt(), slot);
-            UpdatePathLength(app.m_picture, slot);
-            EXPECT_GT(app.m_paths[slot].length, 1000.0f);
-            EXPECT_NEAR(p.value(QStringLiteral("length")).toDouble(), app.m_paths[slot].length / 100.0, 0.005);
+        ASSERT_EQ(paths.size(), static_cast<int>(check.paths.size()));
+        EXPECT_GE(paths.size(), 2);
+        for (int i = 0; i < paths.size(); ++i) {
+            const PathCheck& expected = check.paths[i];
+            const QJsonObject p = paths[i].toObject();
+            EXPECT_EQ(p.value(QStringLiteral("slot")).toInt(), expected.slot);
+            EXPECT_GT(app.m_paths[expected.slot].segmentCount, 0);
+            EXPECT_GT(measures[expected.slot].length, 1000.0f);
+            EXPECT_NEAR(p.value(QStringLiteral("length")).toDouble(), measures[expected.slot].length / 100.0, 0.005);
+            EXPECT_EQ(p.value(QStringLiteral("obstacles")).toInt(), static_cast<int>(expected.order.size()));
+            QJsonArray order;
+            for (const int element : expected.order)
+                order.append(element);
+            EXPECT_EQ(p.value(QStringLiteral("order")).toArray(), order);
+            EXPECT_GT(expected.sct, 0);
+            EXPECT_EQ(p.value(QStringLiteral("sct")).toInt(), expected.sct);
+            EXPECT_EQ(p.value(QStringLiteral("mct")).toInt(), expected.mct);
+            const QJsonArray findings = p.value(QStringLiteral("findings")).toArray();
+            ASSERT_EQ(findings.size(), static_cast<int>(expected.findings.size()));
+            for (int f = 0; f < findings.size(); ++f)
+                EXPECT_EQ(findings[f].toObject().value(QStringLiteral("message")).toString(),
+                          QString::fromStdString(expected.findings[f].message));
         }
-        EXPECT_EQ(listed, paths.size());
-        EXPECT_GE(listed, 2);
     }
 
     // Without --json: the same figures as text.
@@ -351,11 +366,10 @@ TEST_F(CommandLineTest, InfoJsonHoldsTheDesignsFigures)
     const QJsonObject trial = infos[0].toObject();
     EXPECT_TRUE(text.out.contains(QStringLiteral("  Name: ") + trial.value(QStringLiteral("name")).toString()));
     EXPECT_TRUE(text.out.contains(QStringLiteral("  Size: 40.00 x 30.00 m, grid 5.00 m")));
-    EXPECT_TRUE(text.out.contains(
-        QStringLiteral("  Black Path: %1 m")
-            .arg(trial.value(QStringLiteral("paths")).toArray()[0].toObject().value(QStringLiteral("length")).toDouble(),
-                 0, 'f', 2)))
-        << text.out.toStdString();
+    // The paths as the Course Check writes them.
+    EXPECT_TRUE(text.out.contains(QStringLiteral("  Black Path: "))) << text.out.toStdString();
+    const int sct = trial.value(QStringLiteral("paths")).toArray()[0].toObject().value(QStringLiteral("sct")).toInt();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("SCT %1 s").arg(sct))) << text.out.toStdString();
 }
 
 TEST_F(CommandLineTest, HelpVersionAndAnUnansweredDisplay)
