@@ -141,10 +141,11 @@ e2e_wait_message_box() {  # [pid [seconds]]
 
 # The message box of a process says a text: the box is on the screen and the
 # text is in the program's output (every message box text goes there too).
-e2e_expect_message() {  # pid, log file, text
+e2e_expect_message() {  # pid, log file, text[, screenshot name]
   local box
   box=$(e2e_wait_message_box "$1") || e2e_fail "no message box for: $3"
   grep -qF -- "$3" "$2" || e2e_fail "the message box does not say: $3"
+  [ -n "${4:-}" ] && e2e_screenshot "$4" >/dev/null
   e2e_log "ok: message: $3"
   e2e_dismiss_message_box "$box"
 }

@@ -26,7 +26,7 @@ written=$(date -r "$RECOVERY" +%H:%M)
 
 e2e_start_program
 e2e_expect_message "$E2E_PROGRAM_PID" "$E2E_TMP/program.log" \
-  "Velmora did not close normally. The design as it was at $written has been restored."
+  "Velmora did not close normally. The design as it was at $written has been restored." recovery-message.png
 e2e_screenshot recovery-restored.png >/dev/null
 e2e_close
 [ -e "$RECOVERY" ] && e2e_fail "the recovery copy is still there after a normal close"

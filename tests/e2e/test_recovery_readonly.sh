@@ -28,7 +28,7 @@ e2e_expect_eq "jumps in the recovery copy" "$(e2e_items_in "$RECOVERY")" 1
 chmod a-w "$FOLDER"
 e2e_place "$E2E_JUMP_BUTTON" 2000 1000
 e2e_expect_message "$E2E_PROGRAM_PID" "$E2E_TMP/program.log" \
-  "Velmora could not write the recovery copy of your design in the folder \"$FOLDER\""
+  "Velmora could not write the recovery copy of your design in the folder \"$FOLDER\"" recovery-readonly-message.png
 e2e_place "$E2E_JUMP_BUTTON" 3000 1000
 e2e_wait_message_box "$E2E_PROGRAM_PID" 3 >/dev/null && e2e_fail "a second warning"
 e2e_expect_eq "warnings" "$(grep -c 'could not write the recovery copy' "$E2E_TMP/program.log")" 1

@@ -23,7 +23,7 @@ e2e_wait_message_box "$FIRST_PID" 3 >/dev/null 2>&1 &&
 e2e_start_program
 SECOND_PID=$E2E_PROGRAM_PID
 e2e_expect_message "$SECOND_PID" "$E2E_TMP/program.log" \
-  "Another Velmora window is open and keeps the working copy."
+  "Another Velmora window is open and keeps the working copy." second-instance-message.png
 e2e_wait_message_box "$SECOND_PID" 3 >/dev/null 2>&1 && e2e_fail "the second window spoke twice"
 e2e_expect_eq "messages of the second window" "$(grep -c '^Velmora: ' "$E2E_TMP/program.log")" 1
 # Changes in the second window and its close leave the working copy alone.
