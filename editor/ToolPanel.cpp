@@ -235,6 +235,7 @@ void DrawButton(int index, bool toScreen)
 
 void DrawPanel()
 {
+    SurfacePass pass(theApp->m_pWindowBuffer);
     for (int i = 0; i < theApp->m_panel.count; ++i)
         DrawButton(i, false);
 }

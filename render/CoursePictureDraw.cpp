@@ -211,6 +211,8 @@ void DrawAllItems(bool hitPass, CoursePicture& picture)
     CVelmoraApp& app = *theApp;
     picture.hitPass = hitPass ? 1 : 0;
     const QRect* area = hitPass ? nullptr : g_drawArea;
+    // Thousands of primitives, one painter.
+    SurfacePass pass(app.m_pCourseSurface);
     for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
         if (app.m_items[i].kind == KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
             DrawItem(i, picture);

@@ -31,15 +31,9 @@ bool HasPixels(const DibSurface* s)
     return s && !s->image.isNull();
 }
 
-// A painter for the anti-aliased primitives. Pixel centres lie on whole
-// coordinates, so a 1-pixel line at a whole position covers one row.
-void BeginSmooth(QPainter& painter, DibSurface* s)
-{
-    painter.begin(&s->image);
-    s->bits = s->image.bits();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(0.5, 0.5);
-}
+// The anti-aliased primitives draw through a SurfacePainter made with
+// smooth = true: pixel centres lie on whole coordinates, so a 1-pixel line
+// at a whole position covers one row.
 
 QColor FromArgb(uint32_t argb)
 {
@@ -67,11 +61,10 @@ void StrokeCourseLine(SmoothSurface* s, uint32_t argb, int widthPx, bool dotted,
     if (!HasPixels(s))
         return;
     const float k = Scale();
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(CoursePen(argb, widthPx, dotted));
-    painter.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(CoursePen(argb, widthPx, dotted));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
 }
 
 void SetFontRendering(QFont& font)
@@ -138,12 +131,10 @@ void DrawQuadOutline(SmoothSurface* s, const float points[8], uint32_t argb, int
     QPolygonF quad;
     for (int i = 0; i < 4; ++i)
         quad << QPointF(points[2 * i] * k, points[2 * i + 1] * k);
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(CoursePen(argb, widthPx, false));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(quad);
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(CoursePen(argb, widthPx, false));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolygon(quad);
 }
 
 void FillCoursePolygon(const float* points, SmoothSurface* s, uint32_t argb, int count)
@@ -156,12 +147,10 @@ void FillCoursePolygon(const float* points, SmoothSurface* s, uint32_t argb, int
     polygon.reserve(count);
     for (int i = 0; i < count; ++i)
         polygon << QPointF(points[2 * i] * k, points[2 * i + 1] * k);
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromArgb(argb));
-    painter.drawPolygon(polygon, Qt::OddEvenFill);
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FromArgb(argb));
+    painter->drawPolygon(polygon, Qt::OddEvenFill);
 }
 
 void DrawCourseArrow(SmoothSurface* s, uint32_t argb, int widthPx, bool dotted, int headSize, float x1, float y1,
@@ -222,14 +211,12 @@ void DrawTube(SmoothSurface* s, int widthPx, const float points[10], uint32_t fi
         const QPointF& after = p[std::min(i + 2, 4)];
         path.cubicTo(p[i] + t * (p[i + 1] - before), p[i + 1] - t * (after - p[i]), p[i + 1]);
     }
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(CoursePen(outlineArgb, widthPx, false));
-    painter.drawPath(path);
-    painter.setPen(CoursePen(fillArgb, widthPx - 2, false));
-    painter.drawPath(path);
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(CoursePen(outlineArgb, widthPx, false));
+    painter->drawPath(path);
+    painter->setPen(CoursePen(fillArgb, widthPx - 2, false));
+    painter->drawPath(path);
 }
 
 void DrawCourseEllipse(SmoothSurface* s, uint32_t argb, int penWidthPx, float left, float top, float width,
@@ -238,12 +225,10 @@ void DrawCourseEllipse(SmoothSurface* s, uint32_t argb, int penWidthPx, float le
     if (!HasPixels(s))
         return;
     const float k = Scale();
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(CoursePen(argb, penWidthPx, false));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(left * k, top * k, width * k, height * k));
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(CoursePen(argb, penWidthPx, false));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(QRectF(left * k, top * k, width * k, height * k));
 }
 
 void FillCourseEllipse(SmoothSurface* s, uint32_t argb, float left, float top, float width, float height)
@@ -251,12 +236,10 @@ void FillCourseEllipse(SmoothSurface* s, uint32_t argb, float left, float top, f
     if (!HasPixels(s))
         return;
     const float k = Scale();
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromArgb(argb));
-    painter.drawEllipse(QRectF(left * k, top * k, width * k, height * k));
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FromArgb(argb));
+    painter->drawEllipse(QRectF(left * k, top * k, width * k, height * k));
 }
 
 void DrawHandleMarker(SmoothSurface* s, uint32_t argb, float x, float y, bool withBar)
@@ -266,16 +249,14 @@ void DrawHandleMarker(SmoothSurface* s, uint32_t argb, float x, float y, bool wi
     const float k = Scale();
     const float X = x * k - 4;
     const float Y = y * k - 4;
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromArgb(argb));
-    painter.drawEllipse(QRectF(X, Y, 9, 9));
+    SurfacePainter painter(s, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FromArgb(argb));
+    painter->drawEllipse(QRectF(X, Y, 9, 9));
     if (withBar) {
-        painter.setPen(CoursePen(argb, 1, false));
-        painter.drawLine(QPointF(X - 4, Y + 4), QPointF(X + 12, Y + 4));
+        painter->setPen(CoursePen(argb, 1, false));
+        painter->drawLine(QPointF(X - 4, Y + 4), QPointF(X + 12, Y + 4));
     }
-    painter.end();
 }
 
 // ---------------------------------------------------------------------------
@@ -285,24 +266,20 @@ void DrawPixelEllipse(SmoothSurface* s, uint32_t argb, int left, int top, int wi
 {
     if (!HasPixels(s))
         return;
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(CoursePen(argb, 1, false));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(left, top, width, height));
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(CoursePen(argb, 1, false));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(QRectF(left, top, width, height));
 }
 
 void FillPixelEllipse(SmoothSurface* s, uint32_t argb, int left, int top, int width, int height)
 {
     if (!HasPixels(s))
         return;
-    QPainter painter;
-    BeginSmooth(painter, s);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(FromArgb(argb));
-    painter.drawEllipse(QRectF(left, top, width, height));
-    painter.end();
+    SurfacePainter painter(s, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FromArgb(argb));
+    painter->drawEllipse(QRectF(left, top, width, height));
 }
 
 QFont LabelFont(int size, bool bold)
@@ -400,12 +377,11 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
     const int extra = font.lfItalic ? height / 2 : height / 10;
     const QRect box(x, y, std::max(measured.right() + 1 - x, 0) + extra, std::max(measured.bottom() + 1 - y, 0));
     if (draw && HasPixels(s)) {
-        QPainter painter(&s->image);
-        s->bits = s->image.bits();
-        painter.setFont(qfont);
-        painter.setPen(FromBgr(colour));
-        painter.drawText(box, kTextFlags, text);
-        painter.end();
+        SurfacePainter painter(s, false);
+        painter->setFont(qfont);
+        painter->setPen(FromBgr(colour));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawText(box, kTextFlags, text);
     }
     return box;
 }

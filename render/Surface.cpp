@@ -122,6 +122,65 @@ SurfaceType* CreateSurface(int width, int height)
 
 }  // namespace
 
+SurfacePass::SurfacePass(DibSurface* s)
+{
+    if (!s || s->image.isNull() || s->pass || !m_painter.begin(&s->image))
+        return;
+    m_surface = s;
+    m_freshHints = m_painter.renderHints();
+    s->pass = this;
+    s->bits = s->image.bits();
+}
+
+SurfacePass::~SurfacePass()
+{
+    if (!m_surface)
+        return;
+    m_surface->pass = nullptr;
+    m_painter.end();
+}
+
+SurfacePainter::SurfacePainter(DibSurface* s, bool smooth)
+{
+    if (!s->pass) {
+        m_own.begin(&s->image);
+        s->bits = s->image.bits();
+        if (smooth) {
+            m_own.setRenderHint(QPainter::Antialiasing, true);
+            m_own.translate(0.5, 0.5);
+        }
+        return;
+    }
+    // The pass's painter, brought back to what a fresh one would be. Only
+    // what differs is set: every change costs the paint engine an update.
+    SurfacePass& pass = *s->pass;
+    m_painter = &pass.m_painter;
+    QPainter& p = *m_painter;
+    const QPainter::RenderHints wanted = smooth ? pass.m_freshHints | QPainter::Antialiasing : pass.m_freshHints;
+    const QPainter::RenderHints extra = p.renderHints() & ~wanted;
+    if (extra)
+        p.setRenderHints(extra, false);
+    const QPainter::RenderHints missing = wanted & ~p.renderHints();
+    if (missing)
+        p.setRenderHints(missing, true);
+    // The only transform a primitive sets is the half-pixel shift, always
+    // onto a fresh (identity) transform.
+    const QTransform& t = p.transform();
+    const bool shifted = t.type() == QTransform::TxTranslate && t.dx() == 0.5 && t.dy() == 0.5;
+    if (smooth && !shifted) {
+        p.resetTransform();
+        p.translate(0.5, 0.5);
+    } else if (!smooth && !t.isIdentity()) {
+        p.resetTransform();
+    }
+}
+
+SurfacePainter::~SurfacePainter()
+{
+    if (m_painter == &m_own)
+        m_own.end();
+}
+
 QString TextWithQtLineBreaks(const QString& text)
 {
     QString result = text;
@@ -194,11 +253,12 @@ void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x,
 {
     if (!WritableBits(s))
         return;
-    QPainter painter(&s->image);
-    painter.setFont(LabelFont(size, bold));
-    painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    painter.drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextWithQtLineBreaks(text));
-    painter.end();
+    SurfacePainter painter(s, false);
+    painter->setFont(LabelFont(size, bold));
+    painter->setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawText(QRect(x, y, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                      TextWithQtLineBreaks(text));
 }
 
 int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text)

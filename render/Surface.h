@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+
+class SurfacePass;
 
 struct DibSurface {
     QImage image;            // null image: no pixels, every operation does nothing
@@ -18,6 +21,7 @@ struct DibSurface {
     int height = 0;
     int stride = 0;          // bytes per row
     uchar* bits = nullptr;   // image.bits(), or null
+    SurfacePass* pass = nullptr;  // the drawing pass in progress on the surface, or null
 };
 
 // The anti-aliased course surface: the same pixel store plus the middle of
@@ -34,6 +38,47 @@ struct ImageBuffer {
     int height = 0;
     int stride = 0;
     uchar* bits = nullptr;
+};
+
+// One painter kept open on a surface for a whole drawing pass, so that the
+// many primitives drawn meanwhile need not each begin and end one of their
+// own (beginning a painter costs more than drawing a short line). The
+// primitives take it through SurfacePainter. While a pass lasts the
+// surface's image must not be copied or given to another painter; reading
+// and writing its pixel bytes is fine, as the painter draws straight into
+// them. A pass on a surface that already has one does nothing.
+class SurfacePass {
+public:
+    explicit SurfacePass(DibSurface* s);
+    ~SurfacePass();
+    SurfacePass(const SurfacePass&) = delete;
+    SurfacePass& operator=(const SurfacePass&) = delete;
+
+private:
+    friend class SurfacePainter;
+    DibSurface* m_surface = nullptr;  // null when the pass did nothing
+    QPainter m_painter;
+    QPainter::RenderHints m_freshHints;  // the render hints of the painter as begun
+};
+
+// The painter one primitive draws with on a surface that has pixels: the
+// pass's painter when a pass is open, else a painter of its own that ends
+// with it. Either way it starts in the state of a freshly begun painter,
+// as far as the primitives ever change it (render hints, transform), with
+// anti-aliasing and the half-pixel shift of the smooth primitives when
+// `smooth` is set. Each primitive sets the pen, brush and font it uses.
+class SurfacePainter {
+public:
+    SurfacePainter(DibSurface* s, bool smooth);
+    ~SurfacePainter();
+    SurfacePainter(const SurfacePainter&) = delete;
+    SurfacePainter& operator=(const SurfacePainter&) = delete;
+    QPainter& operator*() { return *m_painter; }
+    QPainter* operator->() { return m_painter; }
+
+private:
+    QPainter m_own;
+    QPainter* m_painter = &m_own;
 };
 
 // Surfaces. A width or height of 0 or less becomes 2.
