@@ -682,18 +682,6 @@ TEST_F(AtomicWriteTest, TargetsThatCannotBeWrittenReturnZero)
     ExpectOnly({"course.vmx", "folder.vmx", "plain"});
 }
 
-TEST_F(AtomicWriteTest, AReadOnlyFolderKeepsTheOldFile)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the other failure tests cover this path";
-    ASSERT_EQ(::chmod(Std(dir.path()).c_str(), 0555), 0);
-    auto m = std::make_unique<CourseModel>();
-    const int result = WriteDesign(*m, Std(Path("course.vmx")));
-    ::chmod(Std(dir.path()).c_str(), 0755);
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(FileBytes(Path("course.vmx")) == oldBytes);
-}
-
 // Runs `body` in a child process as an ordinary user (when the tests run as
 // root, as user and group 65534), with `folder` handed to that user: root
 // may write any file whatever its mode, so only another user sees a refusal
@@ -723,6 +711,26 @@ int RunAsOrdinaryUser(const QString& folder, const std::function<int()>& body)
     if (root && ::chown(Std(folder).c_str(), 0, 0) != 0)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder the user may not write into: the write is refused and the old
+// file and the folder stay as they were (as an ordinary user: root writes
+// into read-only folders).
+TEST_F(AtomicWriteTest, AReadOnlyFolderKeepsTheOldFile)
+{
+    const std::string folder = Std(dir.path());
+    const std::string target = Std(Path("course.vmx"));
+    const int status = RunAsOrdinaryUser(dir.path(), [&] {
+        auto m = std::make_unique<CourseModel>();
+        if (::chmod(folder.c_str(), 0555) != 0)
+            return 10;
+        const int result = WriteDesign(*m, target);
+        ::chmod(folder.c_str(), 0755);
+        return result;
+    });
+    EXPECT_EQ(status, 0) << "1: written into a read-only folder; 10: folder mode not set";
+    EXPECT_TRUE(FileBytes(Path("course.vmx")) == oldBytes);
+    ExpectOnly({"course.vmx"});
 }
 
 // A design file the user made read-only is left as it is, as opening it for
