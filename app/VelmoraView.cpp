@@ -188,8 +188,10 @@ void CVelmoraView::ApplyCursor(int cursorId)
     setCursor(theApp->m_cursors[cursorId]);
 }
 
-// Every mouse and key event ends with RecordUndoStep: a completed change to
-// the design becomes one undo step (nothing while a gesture is under way).
+// Presses and keys begin and end with RecordUndoStep, releases end with it:
+// a completed change to the design becomes one undo step (nothing while a
+// gesture is under way), and a press starts from a recorded state, which
+// Escape puts back. Pointer moves complete no change (see editor/UndoCommands.h).
 
 void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
 {
@@ -200,11 +202,11 @@ void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
     else
         cursor = ViewPointerMove(p.x(), p.y());
     ApplyCursor(cursor);
-    RecordUndoStep();
 }
 
 void CVelmoraView::mousePressEvent(QMouseEvent* event)
 {
+    RecordUndoStep();
     if (event->button() == Qt::LeftButton) {
         if (!(theApp->m_panel.pointed != kNoButton && PanelButtonDown()))
             ViewLeftDown((event->modifiers() & Qt::ControlModifier) != 0);
@@ -229,6 +231,7 @@ void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Over the field, a double-click on a text item opens its dialog; any
     // other double-click is a second press.
+    RecordUndoStep();
     const bool overPanel = theApp->m_panel.pointed != kNoButton;
     if (event->button() == Qt::LeftButton && !overPanel && ViewDoubleClick()) {
         RecordUndoStep();
@@ -239,6 +242,7 @@ void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CVelmoraView::keyPressEvent(QKeyEvent* event)
 {
+    RecordUndoStep();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (ViewKeyDown(event->key(), (mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0))
         event->accept();

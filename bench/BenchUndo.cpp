@@ -1,7 +1,7 @@
-// Undo and redo on limits.vmx at a 1170 x 770 client area, each with the full
-// paint the view does afterwards; the cost of looking for a step at the end
-// of an event; and the drag step sent to the view as a pointer event (the
-// event ends with that look, which a drag leaves at once).
+// Undo and redo on limits.vmx at a 1170 x 770 client area, each with the
+// drawing it does (the part of the picture that changed, or a full paint when
+// it asked for one); the look for a step at the end of a press or key event;
+// and the drag step sent to the view as a pointer event.
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "editor/UndoCommands.h"
@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,14 @@ struct ViewWithDesign {
         app.m_items[0].x += 50;
         RecordUndoStep();
     }
+    // Ctrl+Z or Ctrl+Y pressed and let go, as the window system sends them.
+    void Keys(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(view.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+        QApplication::sendEvent(view.get(), &release);
+    }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
     {
         QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
@@ -51,8 +60,10 @@ struct ViewWithDesign {
     }
 };
 
-// Each iteration times one undo (or redo) and the paint after it; the step
-// the other way is made untimed.
+// Each iteration times one Ctrl+Z (or Ctrl+Y) key event to the view, with
+// the look for a step at its start and end and the drawing it does (the part
+// of the picture that changed, or a full paint when it asked for one); the
+// step the other way is made untimed. The step moves the first element.
 void UndoRedoStep(benchmark::State& state, bool undo)
 {
     ViewWithDesign v("limits.vmx");
@@ -61,39 +72,45 @@ void UndoRedoStep(benchmark::State& state, bool undo)
         return;
     }
     v.MakeStep();
-    if (!undo)
-        UndoDesign();
     v.view->OnDraw();
+    if (!undo)
+        v.Keys(Qt::Key_Z);
+    size_t expected = v.app.m_undo.UndoCount() + (undo ? -1 : 1);
+    bool failed = false;
     for (auto _ : state) {
-        const bool done = undo ? UndoDesign() : RedoDesign();
-        v.view->OnDraw();
+        v.Keys(undo ? Qt::Key_Z : Qt::Key_Y);
+        if (v.view->m_bFullPaint)
+            v.view->OnDraw();
         state.PauseTiming();
-        if (!done)
-            state.SkipWithError("nothing to undo or redo");
-        if (undo)
-            RedoDesign();
-        else
-            UndoDesign();
-        v.view->OnDraw();
+        failed = failed || v.app.m_undo.UndoCount() != expected;
+        v.Keys(undo ? Qt::Key_Y : Qt::Key_Z);
+        if (v.view->m_bFullPaint)
+            v.view->OnDraw();
         state.ResumeTiming();
     }
+    if (failed)
+        state.SkipWithError("the key did not undo or redo one step");
 }
 
-// The look for a step at the end of an event that changed nothing: the
-// design written to bytes and compared.
-void RecordWithoutChange(benchmark::State& state)
+// The look for a step at the end of an event: with nothing changed (one
+// comparison of the records), and after a change of the selection (segment
+// ends put on their anchors, the design written to bytes and compared).
+void RecordLook(benchmark::State& state, bool selectionChanged)
 {
     ViewWithDesign v("limits.vmx");
     if (!v.ok) {
         state.SkipWithError("fixture not readable");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (selectionChanged)
+            v.app.m_items[0].selected = !v.app.m_items[0].selected;
         benchmark::DoNotOptimize(RecordUndoStep());
+    }
 }
 
-// A drag of the first obstacle by pointer events to the view, each ending
-// with RecordUndoStep, as the window system delivers them.
+// A drag of the first obstacle by pointer events to the view, as the window
+// system delivers them.
 void DragStepEvent(benchmark::State& state, const char* fixture)
 {
     ViewWithDesign v(fixture);
@@ -123,6 +140,7 @@ void DragStepEvent(benchmark::State& state, const char* fixture)
 
 BENCHMARK_CAPTURE(UndoRedoStep, undo_limits, true)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(UndoRedoStep, redo_limits, false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(RecordWithoutChange)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecordLook, unchanged_limits, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(RecordLook, selection_changed_limits, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStepEvent, trial, "trial.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStepEvent, limits, "limits.vmx")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -6,6 +6,11 @@
 #include "editor/ToolPanel.h"
 #include "model/DesignFile.h"
 #include "model/UndoHistory.h"
+#include "render/CoursePicture.h"
+
+#include <QRect>
+
+#include <memory>
 
 namespace {
 
@@ -20,17 +25,50 @@ bool PresentDesign(UndoState& bytes)
     return DesignToBytes(*theApp, bytes, true);
 }
 
+// The part of the course picture that the changed records of the design
+// that is live now cover.
+QRect ChangedArea(const DesignChanges& changes)
+{
+    CoursePicture& p = theApp->m_picture;
+    QRect area;
+    for (int i : changes.items)
+        if (i < theApp->m_nItems)
+            area = area.united(ItemDrawBounds(i, p));
+    for (const auto& [slot, s] : changes.segments)
+        if (s < theApp->m_paths[slot].segmentCount)
+            area = area.united(SegmentDrawBounds(p, theApp->m_paths[slot].segments[s]));
+    for (const auto& [slot, j] : changes.markers)
+        if (theApp->m_numbers[slot][j].placed)
+            area = area.united(MarkerDrawBounds(slot, j));
+    return area;
+}
+
 // Puts a recorded state into the model: the editor first lets go of whatever
 // it holds (an open segment, a drag, an element being placed), and the
-// selection ends up cleared.
-bool ApplyState(const UndoState& state)
+// selection ends up cleared. Only the part of the picture that changed is
+// drawn again, unless the course settings changed (then the whole view) or
+// wholeField asks for the field (a number preview is on it).
+bool ApplyState(const UndoState& state, bool wholeField)
 {
-    EditorCourseReplaced();
-    if (!ReadDesignFromBytes(*theApp, state.data(), state.size(), theApp->m_textDefaults.font))
+    auto next = std::make_unique<CourseModel>(static_cast<const CourseModel&>(*theApp));
+    if (!ReadDesignFromBytes(*next, state.data(), state.size(), theApp->m_textDefaults.font))
         return false;
+    EditorCourseReplaced();
+    const DesignChanges changes = ChangedRecords(*theApp, *next);
+    QRect area = ChangedArea(changes);
+    static_cast<CourseModel&>(*theApp) = *next;
     EditorClearSelection();
-    theApp->m_picture.backgroundStale = 1;  // Course Setup's values may have changed
-    InvalidateView();
+    History().Remember(*theApp);  // the model is the present state now
+    area = area.united(ChangedArea(changes));
+    CoursePicture& p = theApp->m_picture;
+    if (changes.settings) {
+        p.backgroundStale = 1;
+        InvalidateView();
+    } else if (wholeField) {
+        DrawCoursePicture(p, true);
+    } else {
+        RedrawCourseArea(p, area);
+    }
     return true;
 }
 
@@ -50,9 +88,10 @@ bool Step(bool back)
     const UndoState* state = back ? History().Undo() : History().Redo();
     if (!state)
         return false;
-    if (theApp->m_bPlaceNumbers)
+    const bool previewShown = theApp->m_bPlaceNumbers != 0;
+    if (previewShown)
         EndNumberPlacement();
-    if (!ApplyState(*state)) {
+    if (!ApplyState(*state, previewShown)) {
         if (back)
             History().Redo();
         else
@@ -79,10 +118,18 @@ bool RecordUndoStep()
 {
     if (!theApp || GestureUnderWay())
         return false;
+    // Most events change nothing: one comparison with the model last looked
+    // at settles that.
+    if (History().SameAsRemembered(*theApp))
+        return false;
+    // Segment ends follow their elements when the picture is drawn; put them
+    // there now, so a step holds them where the next drawing leaves them.
+    FollowAllAnchoredEnds();
     UndoState bytes;
     if (!PresentDesign(bytes))
         return false;
     const bool recorded = History().Record(bytes);
+    History().Remember(*theApp);
     if (recorded) {
         UpdateUndoButtons();
         NotifyDesignChanged();
@@ -94,9 +141,12 @@ void ResetUndoHistory()
 {
     if (!theApp)
         return;
+    FollowAllAnchoredEnds();
     UndoState bytes;
-    if (PresentDesign(bytes))
+    if (PresentDesign(bytes)) {
         History().Reset(bytes);
+        History().Remember(*theApp);
+    }
     UpdateUndoButtons();
 }
 
@@ -114,7 +164,7 @@ bool PutBackPressState()
 {
     if (!theApp || History().Empty())
         return false;
-    return ApplyState(History().Present());
+    return ApplyState(History().Present(), false);
 }
 
 void UpdateUndoButtons()

@@ -1,11 +1,14 @@
 // Undo and redo of the design, and the one point where a completed change
 // becomes an undo step.
 //
-// RecordUndoStep runs at the end of every mouse and key event the view
-// handles and after every command of the panel. It records a step when the
-// design (as the design file would hold it, selection cleared) differs from
-// the last recorded state, unless a gesture is still under way, so that a
-// gesture is one step however many events it takes:
+// RecordUndoStep runs at the start and at the end of every press, release,
+// double-click and key event the view handles, and after every command of
+// the panel. (Pointer moves never complete a change: they drag, carry a new
+// element, show the number preview or only look what is under the pointer;
+// so they do not pay for the look.) It records a step when the design (as
+// the design file would hold it, selection cleared) differs from the last
+// recorded state, unless a gesture is still under way, so that a gesture is
+// one step however many events it takes:
 // - a press-drag-release (moving, turning, bending or sizing elements,
 //   dragging a bend point or a number marker; a bend point inserted by the
 //   press is part of it): one step when the drag ends, at the release, or at

@@ -4,8 +4,12 @@
 // read of the bytes, and a state is at most MaxDesignBytes() long.
 #pragma once
 
+#include "model/CourseModel.h"
+
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using UndoState = std::vector<unsigned char>;
@@ -48,8 +52,15 @@ public:
     // Bytes held by the snapshots.
     size_t HeldBytes() const;
 
+    // A cheap first look before writing the design to bytes: whether the
+    // model is, record for record, the one last given to Remember (which
+    // matched the present state). Reset forgets it.
+    bool SameAsRemembered(const CourseModel& m) const;
+    void Remember(const CourseModel& m);
+
 private:
     std::deque<UndoState> m_states;
+    std::unique_ptr<CourseModel> m_remembered;
     size_t m_present = 0;
     size_t m_maxSteps;
 };
@@ -57,3 +68,20 @@ private:
 // The most memory the snapshots of a history with maxSteps steps can hold:
 // maxSteps + 1 states of the largest design (every limit full).
 size_t UndoMemoryBound(size_t maxSteps = UndoHistory::kMaxSteps);
+
+// The records in which two designs differ, so that only their part of the
+// picture needs drawing again: the course settings, and by index the
+// elements and segments (in use in either design) and the number markers
+// (placed in either design).
+struct DesignChanges {
+    bool settings = false;
+    std::vector<int> items;
+    std::vector<std::pair<int, int>> segments;  // (path, segment)
+    std::vector<std::pair<int, int>> markers;   // (path, marker)
+};
+DesignChanges ChangedRecords(const CourseModel& a, const CourseModel& b);
+
+// Whether two designs hold the same records: settings, elements, segments in
+// use and all number markers, selection included (not the editing switches
+// or the measured path lengths).
+bool SameDesignRecords(const CourseModel& a, const CourseModel& b);

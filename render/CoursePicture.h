@@ -133,6 +133,9 @@ CourseBox ItemCourseBox(int index);
 // Puts the ends of the segments anchored to an element back on its anchor
 // lines (as drawing the element does) without touching the picture.
 void FollowAnchoredEnds(int index, CoursePicture& picture);
+// The same for every element, by the geometry alone: afterwards drawing the
+// course moves no segment end.
+void FollowAllAnchoredEnds();
 // Draws the picture again inside `area` only, giving there the pixels
 // DrawCoursePicture gives, measures the current path and copies the area to
 // the screen. Falls back to the whole picture when the cached background is

@@ -174,6 +174,27 @@ void DrawTunnelRow(CourseItem& e, CoursePicture& picture, const ShapeElement& ro
 
 }  // namespace
 
+void FollowAllAnchoredEnds()
+{
+    CVelmoraApp& app = *theApp;
+    const bool feet = CourseInFeet(app.m_course);
+    for (int index = 0; index < app.m_nItems && index < kMaxItems; ++index) {
+        const CourseItem& e = app.m_items[index];
+        if (e.kind == KindText)
+            continue;
+        int rows = 0;
+        const ShapeElement* table = ShapeTable(e.kind, e.size, rows);
+        for (int i = 0; table && i < rows; ++i) {
+            const ShapeElement& row = table[i];
+            if (row.type < ShapeAnchor || row.type > ShapeTunnelEndAnchor)
+                continue;
+            float xy[10] = {};
+            PlaceShapeRow(e, row, feet, xy);
+            FollowAnchorLine(index, row.slot, xy[0], xy[1], xy[2], xy[3]);
+        }
+    }
+}
+
 void DrawItem(int index, CoursePicture& picture)
 {
     CVelmoraApp& app = *theApp;

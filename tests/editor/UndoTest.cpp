@@ -235,6 +235,25 @@ public:
         return to;
     }
 
+    // The field as the window buffer holds it after an undo or redo (which
+    // draws again only what changed, or asks for a full paint), against the
+    // whole picture drawn anew.
+    void ExpectFieldIsWholePicture(const char* step)
+    {
+        if (view->m_bFullPaint)
+            Repaint();
+        const ViewLayout& l = app->m_layout;
+        const QRect inner(4, 4, l.fieldWidth - 8, l.fieldHeight - 8);
+        const QImage shown = app->m_pWindowBuffer->image.copy(inner.translated(l.fieldLeft, l.fieldTop));
+        DrawCoursePicture(picture(), false);
+        const QImage whole = app->m_pCourseSurface->image.copy(inner);
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differing, 0) << step << ": pixels differ from the whole picture";
+    }
+
     // A further change after the one under test: a jump placed far down.
     void FurtherChange()
     {
@@ -409,12 +428,13 @@ TEST_F(UndoTest, EveryKindOfChangeIsOneStepBackAndForth)
         EXPECT_EQ(app->m_bPlaceNumbers, 0);
         EXPECT_FALSE(ButtonEnabled(kUndoCommand));
         EXPECT_TRUE(ButtonEnabled(kRedoCommand));
-        Repaint();
+        ExpectFieldIsWholePicture("undo");
         EXPECT_EQ(Written(), before) << "drawing the restored design changes nothing";
 
         CtrlY();
         EXPECT_EQ(Written(), after);
-        Repaint();
+        ExpectFieldIsWholePicture("redo");
+        EXPECT_EQ(Written(), after);
 
         FurtherChange();
         EXPECT_EQ(UndoSteps(), 2u);
@@ -784,4 +804,81 @@ TEST_F(UndoTest, UndoAndRedoSitAtTheRightEndOfTheTopRowInBothLayers)
             Move(At(1000, 1300));
         }
     }
+}
+
+// On the committed courses: undoing and redoing a move and a deletion draws
+// the picture exactly as a whole new drawing would.
+TEST_F(UndoTest, UndoOnWholeCoursesRedrawsExactlyWhatChanged)
+{
+    for (const char* fixture : {"trial.vmx", "limits.vmx"}) {
+        SCOPED_TRACE(fixture);
+        OpenView(4000, 3000);
+        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(fixture);
+        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
+        picture().backgroundStale = 1;
+        Repaint();
+        ResetUndoHistory();
+        int moved = 0;
+        for (int i = 0; i < app->m_nItems && moved < 3; i += 7) {
+            const QPoint c = At(app->m_items[i].x, app->m_items[i].y);
+            Move(c);
+            if (picture().hitMode != HitBody)
+                continue;
+            Drag(c, c + QPoint(41, -29));
+            DeleteKey();
+            ++moved;
+        }
+        ASSERT_GT(moved, 0);
+        for (int k = 0; k < 2 * moved; ++k) {
+            CtrlZ();
+            ExpectFieldIsWholePicture("undo");
+        }
+        for (int k = 0; k < 2 * moved; ++k) {
+            CtrlY();
+            ExpectFieldIsWholePicture("redo");
+        }
+    }
+}
+
+// A design whose segment ends lie off their anchors (as a file may hold
+// them): opening it is one step, and the drawing that puts the ends on their
+// anchors afterwards makes no second one.
+TEST_F(UndoTest, OpeningADesignWithEndsOffTheirAnchorsIsOneStep)
+{
+    CourseModel other;
+    SetCourseDefaults(other.m_course);
+    other.m_course.length = 2000;
+    other.m_course.width = 1400;
+    ResetCourse(other);
+    AppendItem(other, KindJump, 500, 700, app->m_textDefaults);
+    AppendItem(other, KindJump, 1500, 700, app->m_textDefaults);
+    PathSegment& g = other.m_paths[0].segments[0];
+    other.m_paths[0].segmentCount = 1;
+    g.fromItem = 0;
+    g.fromAnchor = 0;
+    g.fromAnchorPoint = 10;
+    g.toItem = 1;
+    g.toAnchor = 0;
+    g.toAnchorPoint = 10;
+    g.fromX = g.fromY = g.toX = g.toY = 3;
+    const QString file = folder.path() + QStringLiteral("/ends.vmx");
+    ASSERT_EQ(WriteDesign(other, file.toStdString()), 1);
+
+    const Bytes before = Unselected();
+    SeenDialog seen;
+    AnswerNextFileDialog(seen, -1, file);
+    PressButton(34);
+    ASSERT_EQ(app->m_nItems, 2);
+    EXPECT_EQ(UndoSteps(), 1u);
+    Repaint();
+    Click(At(1000, 1200));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(UndoSteps(), 1u);
+    CtrlZ();
+    EXPECT_EQ(Written(), before);
+    CtrlY();
+    Repaint();
+    Click(At(1000, 1200));
+    EXPECT_EQ(UndoSteps(), 1u);
+    EXPECT_EQ(RedoSteps(), 0u);
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -177,4 +179,32 @@ TEST(UndoHistory, MemoryStaysWithinTheBoundAtTheLimits)
     }
     EXPECT_EQ(h.UndoCount(), 200u);
     EXPECT_LE(h.HeldBytes(), UndoMemoryBound());
+}
+
+TEST(UndoHistory, ChangedRecordsNameWhatDiffers)
+{
+    auto a = DesignNumbered(0);
+    TextDefaults defaults{};
+    AppendItem(*a, KindTable, 500, 500, defaults);
+    AppendItem(*a, KindWallJump, 900, 500, defaults);
+    a->m_paths[1].segmentCount = 2;
+    a->m_numbers[3][4].placed = 1;
+    auto b = std::make_unique<CourseModel>(*a);
+
+    DesignChanges none = ChangedRecords(*a, *b);
+    EXPECT_FALSE(none.settings);
+    EXPECT_TRUE(none.items.empty() && none.segments.empty() && none.markers.empty());
+
+    b->m_items[1].angle = 30;
+    b->m_nItems = 2;                        // element 2 goes
+    b->m_paths[1].segments[1].bendCount = 1;
+    b->m_paths[1].segmentCount = 3;         // segment 2 comes
+    b->m_numbers[3][4].x = 9;               // a placed marker moves
+    b->m_numbers[0][0].x = 9;               // a free one: not drawn
+    b->m_course.grid = 100;
+    const DesignChanges c = ChangedRecords(*a, *b);
+    EXPECT_TRUE(c.settings);
+    EXPECT_EQ(c.items, (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.segments, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
+    EXPECT_EQ(c.markers, (std::vector<std::pair<int, int>>{{3, 4}}));
 }

@@ -2,7 +2,13 @@
 // element is drawn, and an index beyond a shortened line drops to its end.
 #include "PictureFixture.h"
 
+#include "model/DesignFile.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 using AnchorFollow = PictureTest;
 
@@ -82,4 +88,40 @@ TEST_F(AnchorFollow, OnlySegmentsOfThatElementAndAnchorMove)
     app.m_picture.hitPass = 1;
     DrawItem(b, app.m_picture);
     EXPECT_FLOAT_EQ(g.toX, 1950);
+}
+
+// Following every element's ends at once, without drawing, leaves them where
+// drawing the whole picture puts them: on the committed fixtures, and on a
+// design whose ends lie off their lines and beyond a line's last point.
+TEST_F(AnchorFollow, AllEndsFollowedWithoutDrawingAsDrawingPutsThem)
+{
+    auto segments = [this] {
+        std::vector<PathSegment> all;
+        for (const CoursePath& path : app.m_paths)
+            all.insert(all.end(), path.segments, path.segments + path.segmentCount);
+        return all;
+    };
+    auto same = [](const std::vector<PathSegment>& a, const std::vector<PathSegment>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(PathSegment)) == 0;
+    };
+    UseSurface(800, 600, 0.2f, 800);
+    const char* const fixtures[] = {"trial.vmx", "limits.vmx", nullptr};
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture ? fixture : "ends off their lines");
+        if (fixture) {
+            const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/data/" + fixture;
+            ASSERT_EQ(ReadDesign(app, path, DefaultTextFont()), 1);
+        } else {
+            ResetCourse(app);
+            const int jump = Add(KindJump, 1000, 1000);
+            const int tunnel = Add(KindTunnel, 2500, 1500);
+            PathSegment& g = Connect(0, jump, 1, 500, tunnel, 0, 3);
+            g.fromX = g.fromY = g.toX = g.toY = 7;
+        }
+        ASSERT_GT(segments().size(), 0u);
+        FollowAllAnchoredEnds();
+        const std::vector<PathSegment> followed = segments();
+        DrawCoursePicture(app.m_picture, false);
+        EXPECT_TRUE(same(segments(), followed));
+    }
 }
