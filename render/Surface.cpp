@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -265,10 +266,55 @@ int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& 
 {
     if (!ReadableBits(s))
         return 0;
-    const QFontMetrics metrics(LabelFont(size, bold), &s->image);
-    const QRect box =
-        metrics.boundingRect(QRect(0, 0, 100, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextWithQtLineBreaks(text));
+    const QRect box = TextBoundingRect(&s->image, LabelFont(size, bold), QRect(0, 0, 100, 100),
+                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, TextWithQtLineBreaks(text));
     return box.isEmpty() ? 0 : box.right() + 1;
+}
+
+namespace {
+
+// What a measured box depends on: the font, the device's resolution, where
+// and how the text is laid out, and the text.
+struct TextBoxKey {
+    QFont font;
+    int dpiX, dpiY;
+    QRect start;
+    int flags;
+    QString text;
+    bool operator==(const TextBoxKey& other) const
+    {
+        return dpiX == other.dpiX && dpiY == other.dpiY && start == other.start && flags == other.flags &&
+               text == other.text && font == other.font;
+    }
+};
+
+struct TextBoxKeyHash {
+    size_t operator()(const TextBoxKey& k) const
+    {
+        size_t seed = qHash(k.text);
+        seed = qHashMulti(seed, k.font, k.dpiX, k.dpiY, k.start.x(), k.start.y(), k.start.width(), k.start.height(),
+                          k.flags);
+        return seed;
+    }
+};
+
+}  // namespace
+
+QRect TextBoundingRect(const QPaintDevice* device, const QFont& font, const QRect& start, int flags,
+                       const QString& text)
+{
+    // The boxes of a few thousand texts; a design with more starts afresh.
+    static std::unordered_map<TextBoxKey, QRect, TextBoxKeyHash> boxes;
+    TextBoxKey key{font, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0, start, flags, text};
+    const auto found = boxes.find(key);
+    if (found != boxes.end())
+        return found->second;
+    const QRect box = device ? QFontMetrics(font, device).boundingRect(start, flags, text)
+                             : QFontMetrics(font).boundingRect(start, flags, text);
+    if (boxes.size() >= 4096)
+        boxes.clear();
+    boxes.emplace(std::move(key), box);
+    return box;
 }
 
 void CopySurface(DibSurface* dst, const DibSurface* src)

@@ -100,6 +100,11 @@ void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int wi
 QString TextWithQtLineBreaks(const QString& text);
 void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text);
 int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text);
+// QFontMetrics(font, device).boundingRect(start, flags, text) (no device when
+// `device` is null), remembered for the run: laying a text out costs far
+// more than looking the box up, and every paint measures the same texts.
+QRect TextBoundingRect(const QPaintDevice* device, const QFont& font, const QRect& start, int flags,
+                       const QString& text);
 
 void CopySurface(DibSurface* dst, const DibSurface* src);
 void CopySmoothToDib(DibSurface* dst, const SmoothSurface* src);
