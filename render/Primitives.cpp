@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRawFont>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +189,21 @@ void DrawPathPolyline(SmoothSurface* s, bool dotted, uint32_t argb, int widthPx,
     }
     if (count < 2)
         return;  // a single point has no piece to draw
-    for (int k = 1; k <= count - 2; ++k)
-        StrokeCourseLine(s, argb, widthPx, dotted, points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
+    if (count > 2 && HasPixels(s)) {
+        // All pieces but the last in one call: the raster engine draws each
+        // line of it by itself, as it draws a line of a call of its own
+        // (dashes start anew at each), and the painter's set-up is paid once.
+        const float k = Scale();
+        QVarLengthArray<QLineF, 256> pieces;
+        pieces.reserve(count - 2);
+        for (int i = 1; i <= count - 2; ++i)
+            pieces.append(QLineF(QPointF(points[i - 1].x * k, points[i - 1].y * k),
+                                 QPointF(points[i].x * k, points[i].y * k)));
+        SurfacePainter painter(s, true);
+        painter->setPen(CoursePen(argb, widthPx, dotted));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawLines(pieces.constData(), int(pieces.size()));
+    }
     const int e = count - 1;
     DrawCourseArrow(s, argb, widthPx, dotted, headSize, points[e - 1].x, points[e - 1].y, points[e].x, points[e].y);
 }
@@ -369,8 +383,7 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
                    : QString();
     const QFont qfont = FontFromLogFont(font);
     const QRect start(x, y, 100, 100);
-    const QRect measured = HasPixels(s) ? QFontMetrics(qfont, &s->image).boundingRect(start, kTextFlags, text)
-                                        : QFontMetrics(qfont).boundingRect(start, kTextFlags, text);
+    const QRect measured = TextBoundingRect(HasPixels(s) ? &s->image : nullptr, qfont, start, kTextFlags, text);
     // Room for slanted or overhanging glyphs at the right, from the
     // character height.
     const int height = font.lfHeight > 0 ? qfont.pixelSize() : std::abs(font.lfHeight);
