@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/ToolPanel.h"
+#include "model/CourseCheck.h"
 #include "model/CourseModel.h"
 #include "model/UndoHistory.h"
 #include "output/PdfExport.h"
@@ -117,6 +118,11 @@ public:
     bool m_bRestored = false;      // the run started from the recovery copy
     bool m_bRunFinished = false;   // the working copy was written or kept for good
     QStringList m_startNotices;    // told to the user once the window is up
+
+    // Course Check: the rule set in use with the speed and factor, and the
+    // limits of the Custom set (kept while FCI is chosen).
+    CheckSettings m_check;
+    RuleSet m_customRules = CustomRules();
 };
 
 extern CVelmoraApp* theApp;

@@ -4,6 +4,7 @@
 
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "check/CourseCheckWindow.h"
 #include "editor/Editor.h"
 #include "editor/UndoCommands.h"
 #include "output/OutputCommands.h"
@@ -133,6 +134,9 @@ void RunCommand(int commandId)
         break;
     case 112:  // Print: ends numbering, clears, prints, redraws
         PrintCommand();
+        break;
+    case kCourseCheckCommand:
+        ShowCourseCheck();
         break;
     case 114:  // Help
         OpenUsersGuide();

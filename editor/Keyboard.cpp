@@ -87,6 +87,9 @@ bool ViewKeyDown(int key, bool ctrl, bool shift)
     case Qt::Key_F1:
         Dispatch(kHelpCommand, CommandEvent);
         return true;
+    case Qt::Key_F5:
+        Dispatch(kCourseCheckCommand, CommandEvent);
+        return true;
     default:
         break;
     }

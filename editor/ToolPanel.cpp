@@ -60,6 +60,8 @@ const PanelButton kInitialButtons[] = {
     // Redo start greyed: there is nothing to undo or redo yet.
     {TopRow, Icon, kUndoBitmap, 1, Push, -2, 0, 0, 0, 0, 1, kUndoCommand, ""},
     {TopRow, Icon, kRedoBitmap, 1, Push, -1, 0, 0, 0, 0, 1, kRedoCommand, ""},
+    // Below Help; after the others, so their places and indexes stay as they were.
+    {SideColumn, Wide, kCourseCheckBitmap, 1, Push, 8, 0, 1, 0, 0, 1, kCourseCheckCommand, "Course Check"},
 };
 constexpr int kInitialCount = sizeof(kInitialButtons) / sizeof(kInitialButtons[0]);
 static_assert(kInitialCount <= kMaxButtons, "the button table must fit the panel");

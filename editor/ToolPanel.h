@@ -28,6 +28,13 @@ struct PanelButton {
 constexpr int kMaxButtons = 75;
 constexpr int kNoButton = 255;
 
+// Commands that are named outside the button table.
+constexpr int kDeleteSelectedCommand = 33;
+constexpr int kEditTextCommand = 50;
+// "Course Check" below "Help" in the side column.
+constexpr int kCourseCheckCommand = 602;
+constexpr int kCourseCheckBitmap = 462;
+
 // Undo and Redo at the right end of the top row, in both design layers.
 constexpr int kUndoCommand = 600;
 constexpr int kRedoCommand = 601;

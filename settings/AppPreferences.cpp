@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -100,6 +101,25 @@ void FontEntry(QSettings& settings, int direction, const QString& name, LOGFONT&
     std::memcpy(font.lfFaceName, bytes, sizeof bytes);
 }
 
+// A decimal member kept as a whole number of hundredths (3.5 as 350).
+void HundredthsEntry(QSettings& settings, int direction, const QString& name, double& member, qint64 lo, qint64 hi)
+{
+    qint64 value = std::llround(member * 100);
+    IntegerEntry(settings, direction, name, value, lo, hi);
+    if (direction == PreferencesLoad)
+        member = static_cast<double>(value) / 100;
+}
+
+// A limit of the Custom rule set: -1 when it is not checked, else its value
+// times `scale` as a whole number.
+void LimitEntry(QSettings& settings, int direction, const QString& name, Limit& limit, int scale, qint64 hi)
+{
+    qint64 value = limit.set ? std::llround(limit.value * scale) : -1;
+    IntegerEntry(settings, direction, name, value, -1, hi);
+    if (direction == PreferencesLoad)
+        limit = value < 0 ? Limit{} : Limit{true, static_cast<double>(value) / scale};
+}
+
 }  // namespace
 
 QString PreferencesFileName()
@@ -127,6 +147,23 @@ void AppPreferences(CVelmoraApp& app, int direction)
     IntegerEntry(settings, direction, QStringLiteral("KorvathWith"), app.m_windowPlacement.width, 1, kInt32Max);
     IntegerEntry(settings, direction, QStringLiteral("KorvathHeight"), app.m_windowPlacement.height, 1, kInt32Max);
     IntegerEntry(settings, direction, QStringLiteral("Maximized"), app.m_windowPlacement.maximized, 0, 1);
+
+    // Course Check: the rule set (0 FCI, 1 Custom), speed and factor in
+    // hundredths, the Custom limits (lengths in hundredths of the design's
+    // unit, obstacles as a count, -1 not checked).
+    int32_t custom = app.m_check.rules.name == CustomRules().name ? 1 : 0;
+    IntegerEntry(settings, direction, QStringLiteral("CheckRules"), custom, 0, 1);
+    HundredthsEntry(settings, direction, QStringLiteral("CheckSpeed"), app.m_check.speed, 10, 2000);
+    HundredthsEntry(settings, direction, QStringLiteral("CheckFactor"), app.m_check.factor, 100, 500);
+    RuleSet& r = app.m_customRules;
+    LimitEntry(settings, direction, QStringLiteral("CheckMinLength"), r.minLength, 100, 10000000);
+    LimitEntry(settings, direction, QStringLiteral("CheckMaxLength"), r.maxLength, 100, 10000000);
+    LimitEntry(settings, direction, QStringLiteral("CheckMinObstacles"), r.minObstacles, 1, 999);
+    LimitEntry(settings, direction, QStringLiteral("CheckMaxObstacles"), r.maxObstacles, 1, 999);
+    LimitEntry(settings, direction, QStringLiteral("CheckMinDistance"), r.minDistance, 100, 10000000);
+    LimitEntry(settings, direction, QStringLiteral("CheckMaxDistance"), r.maxDistance, 100, 10000000);
+    if (direction == PreferencesLoad)
+        app.m_check.rules = custom ? r : FciRules();
 
     settings.endGroup();
     if (direction == PreferencesSave)

@@ -1,6 +1,7 @@
 // User settings kept between runs: units, current path, grass background,
 // the style of new text items, the output path, the last export filter and
-// the main window's placement. Read once at start-up, written once at exit.
+// the main window's placement, and the Course Check's rule set, speed, factor
+// and Custom limits. Read once at start-up, written once at exit.
 #pragma once
 
 class CVelmoraApp;

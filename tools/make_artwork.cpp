@@ -571,6 +571,48 @@ void DrawQuestion(QPainter& p)
     p.drawPath(CentredText(QStringLiteral("?"), BoldFont(14), 10.6, 10.6));
 }
 
+// Course Check: a stopwatch with a green tick, drawn on a 22-pixel grid and
+// scaled in so that the outer ring of the icon stays background.
+void DrawStopwatch(QPainter& p)
+{
+    p.translate(1.0, 0.8);
+    p.scale(0.85, 0.85);
+    // Crown and side button.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(58, 62, 78));
+    p.drawRect(QRectF(7.2, 0.6, 5, 2.2));
+    p.drawRect(QRectF(8.8, 2.4, 1.8, 2));
+    p.save();
+    p.translate(15.6, 4.6);
+    p.rotate(45);
+    p.drawRect(QRectF(-1, -1.4, 2, 2.8));
+    p.restore();
+    // Case and dial.
+    QRadialGradient g(8, 9, 10);
+    g.setColorAt(0, kWhite);
+    g.setColorAt(1, QColor(206, 212, 226));
+    p.setPen(Pen(kOutline, 1.6));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(1.8, 3.6, 15.8, 15.8));
+    // Quarter marks and the hand.
+    p.setPen(Pen(kInk, 1.1, Qt::FlatCap));
+    const QPointF c(9.7, 11.5);
+    for (int k = 0; k < 4; ++k) {
+        const double a = k * kPi / 2;
+        p.drawLine(c + QPointF(5.6 * std::sin(a), -5.6 * std::cos(a)), c + QPointF(4.2 * std::sin(a), -4.2 * std::cos(a)));
+    }
+    p.setPen(Pen(kContactRed, 1.4));
+    p.drawLine(c, c + QPointF(3.4, -3.4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(c, 1.2, 1.2);
+    // The tick, over the lower right of the case.
+    p.setPen(Pen(QColor(16, 70, 24), 4.2));
+    p.drawPolyline(QPolygonF({QPointF(11.4, 16.2), QPointF(14.2, 19.0), QPointF(19.4, 12.4)}));
+    p.setPen(Pen(QColor(60, 220, 90), 2.2));
+    p.drawPolyline(QPolygonF({QPointF(11.4, 16.2), QPointF(14.2, 19.0), QPointF(19.4, 12.4)}));
+}
+
 // ---------------------------------------------------------------- top row
 
 // A jump wing seen from above: a solid blue block with a dark rim.
@@ -1291,6 +1333,7 @@ int main(int argc, char* argv[])
     Icon(268, 21, 21, DrawFloppy);
     Icon(198, 21, 21, DrawPrinter);
     Icon(145, 21, 21, DrawQuestion);
+    Icon(462, 21, 21, DrawStopwatch);
     // Top row.
     Icon(397, 30, 20, DrawJump);
     Icon(404, 30, 20, DrawOxer);

@@ -65,11 +65,18 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts Xvfb on a display it picks itself, then openbox.
+# Starts Xvfb, then openbox. The server picks a free display itself unless
+# E2E_DISPLAY names one (":81"), for machines where displays are shared out.
 e2e_start_x() {
   local fdfile="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
-    3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+  if [ -n "${E2E_DISPLAY:-}" ]; then
+    echo "${E2E_DISPLAY#:}" >"$fdfile"
+    Xvfb "$E2E_DISPLAY" -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
+      >"$E2E_TMP/xvfb.log" 2>&1 &
+  else
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" -nolisten tcp -noreset \
+      3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+  fi
   E2E_XVFB_PID=$!
   # A loaded machine can take many seconds to bring a server up.
   for _ in $(seq 1 600); do
@@ -84,6 +91,7 @@ e2e_start_x() {
     sleep 0.1
   done
   xdpyinfo >/dev/null 2>&1 || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "X server $DISPLAY does not answer"; }
+  kill -0 "$E2E_XVFB_PID" 2>/dev/null || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb on $DISPLAY ended"; }
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_WM_PID=$!
   for _ in $(seq 1 600); do

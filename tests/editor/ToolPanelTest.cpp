@@ -39,6 +39,8 @@ const std::vector<ExpectedRect> kStandardLayout = {
     {34, 429, 264, 20, 36, 24, PathDesign},     {35, 422, 315, 20, 105, 24, PathDesign},
     {36, 420, 435, 20, 105, 24, PathDesign},    {37, 423, 555, 20, 105, 24, PathDesign},
     {38, 421, 675, 20, 105, 24, PathDesign},
+    // After Undo and Redo in the table, "Course Check" below "Help".
+    {41, kCourseCheckCommand, 8, 575, 130, 24, -1},
 };
 
 class ToolPanelTest : public ViewTest {
@@ -114,13 +116,13 @@ const TableRow kButtonTable[39] = {
     {421, "White Dash", TopRow, Wide, 3, 442, Radio, 9},
 };
 
-TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoAndRedo)
+TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoRedoAndCourseCheck)
 {
     // The table as the view copies it: every row as listed, enabled, shown,
     // released, not hovered, the side column not yet laid out.
     ToolPanel panel;
     FillPanel(panel);
-    ASSERT_EQ(panel.count, 41);
+    ASSERT_EQ(panel.count, 42);
     for (int i = 0; i < 39; ++i) {
         const TableRow& r = kButtonTable[i];
         const PanelButton& b = panel.buttons[i];
@@ -158,8 +160,24 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoAndRedo)
         EXPECT_EQ(b.checked, 0) << "row " << i;
     }
 
+    // "Course Check" comes last: a push button of the side column like the
+    // others, laid out below "Help".
+    const TableRow check = {kCourseCheckCommand, "Course Check", SideColumn, Wide, 8, kCourseCheckBitmap, Push, 1};
+    const PanelButton& c = panel.buttons[41];
+    EXPECT_EQ(c.commandId, check.commandId);
+    EXPECT_STREQ(c.label, check.label);
+    EXPECT_EQ(c.placement, check.placement);
+    EXPECT_EQ(c.style, check.style);
+    EXPECT_EQ(c.x, check.x);
+    EXPECT_EQ(c.bitmapId, check.bitmapId);
+    EXPECT_EQ(c.behaviour, check.behaviour);
+    EXPECT_EQ(c.group, check.group);
+    EXPECT_EQ(c.enabled, 1);
+    EXPECT_EQ(c.visible, 1);
+    EXPECT_EQ(c.checked, 0);
+
     MakeView();
-    ASSERT_EQ(app->m_panel.count, 41);
+    ASSERT_EQ(app->m_panel.count, 42);
     for (const ExpectedRect& e : kStandardLayout)
         EXPECT_EQ(app->m_panel.buttons[e.index].commandId, e.commandId) << "row " << e.index;
 }

@@ -81,6 +81,8 @@ const char* const kValueNames[] = {
     "TextFont_Underline", "TextFont_Weight", "TextFont_Width", "TextFont_PitchAndFamily", "TextFont_FaceName",
     "TextFColor", "TextBColor", "OpaqText", "OutputPath", "LastSaveFilterIndex",
     "KorvathLeft", "KorvathTop", "KorvathWith", "KorvathHeight", "Maximized",
+    "CheckRules", "CheckSpeed", "CheckFactor", "CheckMinLength", "CheckMaxLength", "CheckMinObstacles",
+    "CheckMaxObstacles", "CheckMinDistance", "CheckMaxDistance",
 };
 
 class PreferencesTest : public ::testing::Test {
@@ -153,7 +155,7 @@ TEST_F(PreferencesTest, FirstRunKeepsEveryDefaultAndWritesEveryValue)
     EXPECT_EQ(768, first.placement.height);
     EXPECT_EQ(0, first.placement.maximized);
 
-    // Exit wrote all 23 values, as numbers and texts a second run reads back.
+    // Exit wrote all 32 values, as numbers and texts a second run reads back.
     QSettings settings(PreferencesFileName(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Preferences"));
     QStringList expectedNames;
@@ -351,6 +353,81 @@ TEST_F(PreferencesTest, StoredValuesThatDoNotFitLeaveTheDefault)
         ExpectSame(expected, Run());
         QFile::remove(PreferencesFileName());
     }
+}
+
+TEST_F(PreferencesTest, CourseCheckChoicesStartTheNextRun)
+{
+    Run([](CVelmoraApp& app) {
+        // First run: FCI at 3.5 and 1.5, nothing set in Custom.
+        EXPECT_EQ(app.m_check.rules.name, "FCI");
+        EXPECT_EQ(app.m_check.speed, 3.5);
+        EXPECT_EQ(app.m_check.factor, 1.5);
+        EXPECT_FALSE(app.m_customRules.maxObstacles.set);
+        app.m_customRules.maxObstacles = {true, 20};
+        app.m_customRules.minDistance = {true, 4.5};
+        app.m_check.rules = app.m_customRules;
+        app.m_check.speed = 3.75;
+        app.m_check.factor = 2;
+    });
+    {
+        QSettings settings(PreferencesFileName(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Preferences"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckRules")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckSpeed")).toString(), QStringLiteral("375"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckFactor")).toString(), QStringLiteral("200"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckMaxObstacles")).toString(), QStringLiteral("20"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckMinDistance")).toString(), QStringLiteral("450"));
+        EXPECT_EQ(settings.value(QStringLiteral("CheckMinLength")).toString(), QStringLiteral("-1"));
+    }
+    Run([](CVelmoraApp& app) {
+        EXPECT_EQ(app.m_check.rules.name, "Custom");
+        EXPECT_FALSE(app.m_check.rules.metric);
+        EXPECT_TRUE(app.m_check.rules.maxObstacles.set);
+        EXPECT_EQ(app.m_check.rules.maxObstacles.value, 20);
+        EXPECT_EQ(app.m_check.rules.minDistance.value, 4.5);
+        EXPECT_FALSE(app.m_check.rules.minLength.set);
+        EXPECT_FALSE(app.m_check.rules.maxDistance.set);
+        EXPECT_EQ(app.m_check.speed, 3.75);
+        EXPECT_EQ(app.m_check.factor, 2);
+        app.m_check.rules = FciRules();  // back to FCI: the Custom limits stay
+    });
+    Run([](CVelmoraApp& app) {
+        EXPECT_EQ(app.m_check.rules.name, "FCI");
+        EXPECT_TRUE(app.m_check.rules.minLength.set);
+        EXPECT_EQ(app.m_customRules.maxObstacles.value, 20);
+    });
+}
+
+TEST_F(PreferencesTest, CourseCheckValuesThatDoNotFitLeaveTheDefault)
+{
+    const struct {
+        const char* name;
+        QVariant value;
+    } cases[] = {
+        {"CheckRules", 2}, {"CheckSpeed", 0},          {"CheckSpeed", QStringLiteral("fast")},
+        {"CheckSpeed", 2001}, {"CheckFactor", 99},     {"CheckMinDistance", -2},
+        {"CheckMaxObstacles", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(QString::fromLatin1(c.name), c.value);
+        Run([](CVelmoraApp& app) {
+            EXPECT_EQ(app.m_check.rules.name, "FCI");
+            EXPECT_EQ(app.m_check.speed, 3.5);
+            EXPECT_EQ(app.m_check.factor, 1.5);
+            EXPECT_FALSE(app.m_customRules.minDistance.set);
+            EXPECT_FALSE(app.m_customRules.maxObstacles.set);
+        });
+        QFile::remove(PreferencesFileName());
+    }
+    // The edges that fit are taken.
+    Store(QStringLiteral("CheckSpeed"), 10);
+    Store(QStringLiteral("CheckMaxObstacles"), 0);
+    Run([](CVelmoraApp& app) {
+        EXPECT_EQ(app.m_check.speed, 0.1);
+        EXPECT_TRUE(app.m_customRules.maxObstacles.set);
+        EXPECT_EQ(app.m_customRules.maxObstacles.value, 0);
+    });
 }
 
 }  // namespace

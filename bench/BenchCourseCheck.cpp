@@ -1,0 +1,169 @@
+// The course check on limits.vmx (four paths of 50 segments, 50 numbers
+// each, every rule of the FCI set): the analysis alone, with the measuring
+// of the paths, and the Course Check window's whole update; and the drag
+// step and a whole drag gesture sent to the view as pointer events, with
+// the window closed and open.
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "check/CourseCheckWindow.h"
+#include "editor/UndoCommands.h"
+#include "model/CourseCheck.h"
+#include "model/DesignFile.h"
+#include "render/CoursePicture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+struct CheckedView {
+    CVelmoraApp app;
+    std::unique_ptr<CVelmoraView> view;
+    bool ok = false;
+
+    CheckedView(const char* fixture, bool windowOpen)
+    {
+        app.InitInstance(false);
+        QFile::remove(app.WorkingCopyPath());
+        view = std::make_unique<CVelmoraView>();
+        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(fixture);
+        ok = ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font) == 1;
+        view->resize(1170, 770);
+        view->OnDraw();
+        ResetUndoHistory();
+        if (windowOpen)
+            ShowCourseCheck();
+    }
+    ~CheckedView()
+    {
+        delete CourseCheckWindow();
+        view.reset();
+        app.FreeSurfaces();
+    }
+    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &event);
+    }
+    QPoint FirstObstacle() const
+    {
+        const CourseItem& e = app.m_items[0];
+        const ViewLayout& l = app.m_layout;
+        return QPoint(l.fieldLeft + static_cast<int>(e.x * app.m_fScale),
+                      l.fieldTop + static_cast<int>(e.y * app.m_fScale));
+    }
+};
+
+// CheckCourse alone, the paths measured beforehand.
+void CheckAnalysis(benchmark::State& state)
+{
+    CheckedView v("limits.vmx", false);
+    if (!v.ok) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    PathMeasure measures[kPathCount];
+    MeasurePaths(v.app.m_picture, measures);
+    size_t findings = 0;
+    for (auto _ : state) {
+        const CourseCheck check = CheckCourse(v.app, measures, v.app.m_check);
+        findings = 0;
+        for (const PathCheck& p : check.paths)
+            findings += p.findings.size();
+        benchmark::DoNotOptimize(findings);
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
+// Measuring the four paths (curves kept from the last drawing) and the check.
+void CheckWithMeasuring(benchmark::State& state)
+{
+    CheckedView v("limits.vmx", false);
+    if (!v.ok) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    for (auto _ : state) {
+        PathMeasure measures[kPathCount];
+        MeasurePaths(v.app.m_picture, measures);
+        benchmark::DoNotOptimize(CheckCourse(v.app, measures, v.app.m_check));
+    }
+}
+
+// The window's update after a change: measuring, the check and the list
+// built anew (the first obstacle moves each time, so the list changes).
+void WindowUpdate(benchmark::State& state)
+{
+    CheckedView v("limits.vmx", true);
+    CCourseCheckWindow* window = CourseCheckWindow();
+    if (!v.ok || !window) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        v.app.m_items[0].x += (step++ % 2) ? -100.0f : 100.0f;
+        window->Refresh();
+    }
+}
+
+// One drag step by a pointer event (the editor's step and the look for an
+// undo step at its end), the Course Check window closed or open.
+void DragStep(benchmark::State& state, bool windowOpen)
+{
+    CheckedView v("limits.vmx", windowOpen);
+    if (!v.ok || v.app.m_nItems == 0) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    const QPoint start = v.FirstObstacle();
+    v.Send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    v.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    if (!v.app.m_picture.dragging) {
+        state.SkipWithError("the press did not start a drag");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const int d = (step++ % 8) - 4;
+        v.Send(QEvent::MouseMove, start + QPoint(d, d / 2), Qt::NoButton, Qt::LeftButton);
+    }
+    v.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+}
+
+// A whole drag: press, eight steps, release (which records the undo step
+// and, with the window open, updates it).
+void DragGesture(benchmark::State& state, bool windowOpen)
+{
+    CheckedView v("limits.vmx", windowOpen);
+    if (!v.ok || v.app.m_nItems == 0) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    QPoint at = v.FirstObstacle();
+    int gesture = 0;
+    for (auto _ : state) {
+        const int dx = (gesture++ % 2) ? -2 : 2;
+        v.Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        v.Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int k = 1; k <= 8; ++k)
+            v.Send(QEvent::MouseMove, at + QPoint(dx * k, 0), Qt::NoButton, Qt::LeftButton);
+        at += QPoint(dx * 8, 0);
+        v.Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(CheckAnalysis)->Name("CourseCheck_analysis/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CheckWithMeasuring)->Name("CourseCheck_measure_and_analysis/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(WindowUpdate)->Name("CourseCheck_window_update/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, check_closed_limits, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragStep, check_open_limits, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragGesture, check_closed_limits, false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(DragGesture, check_open_limits, true)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,0 +1,487 @@
+#include "check/CourseCheckWindow.h"
+
+#include "app/VelmoraApp.h"
+#include "app/VelmoraView.h"
+#include "editor/Editor.h"
+#include "editor/ToolPanel.h"
+#include "editor/UndoCommands.h"
+#include "render/CoursePicture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStyle>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointer<CCourseCheckWindow> g_window;
+
+// Item data: which path a row belongs to and which finding it shows
+// (kOrderRow: the running order).
+constexpr int kSlotRole = Qt::UserRole;
+constexpr int kFindingRole = Qt::UserRole + 1;
+constexpr int kOrderRow = -1;
+
+// The six limits of a rule set, in the order of the fields.
+Limit* LimitOf(RuleSet& r, int index)
+{
+    Limit* limits[6] = {&r.minLength, &r.maxLength, &r.minObstacles, &r.maxObstacles, &r.minDistance, &r.maxDistance};
+    return limits[index];
+}
+
+bool IsCustom(const RuleSet& r)
+{
+    return r.name == CustomRules().name;
+}
+
+QString Seconds(int s)
+{
+    return QStringLiteral("%1 s").arg(s);
+}
+
+QString LimitText(const Limit& l)
+{
+    return l.set ? QString::number(l.value, 'g', 6) : QString();
+}
+
+// A text as lines no wider than `width` pixels, broken after its commas
+// ("3 Oxer Jump," stays whole); the lines after the first are indented. A
+// piece wider than the width stands alone.
+QStringList WrapText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    const QString indent = QStringLiteral("    ");
+    QStringList pieces = text.split(QStringLiteral(", "));
+    for (int i = 0; i + 1 < pieces.size(); ++i)
+        pieces[i] += QLatin1Char(',');
+    QStringList lines;
+    QString line;
+    for (const QString& word : pieces) {
+        const QString longer = line.isEmpty() ? (lines.isEmpty() ? word : indent + word) : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = indent + word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+}  // namespace
+
+CCourseCheckWindow::CCourseCheckWindow(QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setWindowTitle(QStringLiteral("Course Check"));
+    setObjectName(QStringLiteral("CourseCheck"));
+
+    m_rules = new QComboBox(this);
+    m_rules->addItem(QString::fromStdString(FciRules().name));
+    m_rules->addItem(QString::fromStdString(CustomRules().name));
+    m_speed = new QDoubleSpinBox(this);
+    m_speed->setRange(0.1, 20.0);
+    m_speed->setDecimals(2);
+    m_speed->setSingleStep(0.1);
+    m_factor = new QDoubleSpinBox(this);
+    m_factor->setRange(1.0, 5.0);
+    m_factor->setDecimals(2);
+    m_factor->setSingleStep(0.1);
+    // Typed figures count once they are complete (Return or leaving the
+    // field); the arrows count at once.
+    m_speed->setKeyboardTracking(false);
+    m_factor->setKeyboardTracking(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Rule set:"), m_rules);
+    form->addRow(QStringLiteral("Speed:"), m_speed);
+    form->addRow(QStringLiteral("Factor (MCT = SCT \u00d7 factor):"), m_factor);
+
+    auto* limits = new QGroupBox(QStringLiteral("Limits (empty: not checked)"), this);
+    auto* grid = new QGridLayout(limits);
+    grid->addWidget(new QLabel(QStringLiteral("from"), limits), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("to"), limits), 0, 2);
+    const char* rows[3] = {"Course length", "Obstacles", "Distance between obstacles"};
+    for (int row = 0; row < 3; ++row) {
+        grid->addWidget(new QLabel(QString::fromLatin1(rows[row]), limits), row + 1, 0);
+        for (int k = 0; k < 2; ++k) {
+            QLineEdit*& field = m_limits[row * 2 + k];
+            field = new QLineEdit(limits);
+            field->setMaximumWidth(80);
+            if (row == 1)
+                field->setValidator(new QIntValidator(0, 999, field));
+            else
+                field->setValidator(new QDoubleValidator(0, 100000, 2, field));
+            grid->addWidget(field, row + 1, k + 1);
+            connect(field, &QLineEdit::editingFinished, this, &CCourseCheckWindow::SettingsEdited);
+        }
+        m_limitUnits[row] = new QLabel(limits);
+        grid->addWidget(m_limitUnits[row], row + 1, 3);
+    }
+
+    m_results = new QTreeWidget(this);
+    m_results->setColumnCount(5);
+    m_results->setHeaderLabels({QStringLiteral("Path"), QStringLiteral("Length"), QStringLiteral("Obstacles"),
+                                QStringLiteral("SCT"), QStringLiteral("MCT")});
+    m_results->setRootIsDecorated(false);
+    m_results->setItemsExpandable(false);
+    m_results->header()->setStretchLastSection(false);
+    m_results->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 5; ++c)
+        m_results->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    m_results->setMinimumSize(460, 260);
+    connect(m_results, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { FindingClicked(item); });
+
+    m_number = new QPushButton(QStringLiteral("Number this path"), this);
+    m_number->setToolTip(
+        QStringLiteral("Places the numbers 1 to n of the current path beside its obstacles, in running order"));
+    connect(m_number, &QPushButton::clicked, this, &CCourseCheckWindow::NumberCurrentPath);
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    copy->setToolTip(QStringLiteral("Copies the check as text (Ctrl+C)"));
+    connect(copy, &QPushButton::clicked, this, &CCourseCheckWindow::CopyReport);
+    auto* shortcut = new QShortcut(QKeySequence::Copy, this);
+    connect(shortcut, &QShortcut::activated, this, &CCourseCheckWindow::CopyReport);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_number);
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(limits);
+    layout->addWidget(m_results, 1);
+    layout->addLayout(buttons);
+
+    ShowSettings();
+    connect(m_rules, qOverload<int>(&QComboBox::currentIndexChanged), this, &CCourseCheckWindow::SettingsEdited);
+    connect(m_speed, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &CCourseCheckWindow::SettingsEdited);
+    connect(m_factor, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &CCourseCheckWindow::SettingsEdited);
+
+    // Every completed change to the design (an undo step, an undo, a redo)
+    // is announced.
+    m_listener = AddDesignChangedListener([this] { Refresh(); });
+}
+
+CCourseCheckWindow::~CCourseCheckWindow()
+{
+    RemoveDesignChangedListener(m_listener);
+    // A field that has the focus reports its editing finished when the base
+    // class hides it, after this object's members are gone: nothing of the
+    // children may reach this object any more.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
+// The settings of the application into the fields.
+void CCourseCheckWindow::ShowSettings()
+{
+    m_showingSettings = true;
+    const CheckSettings& s = theApp->m_check;
+    const bool custom = IsCustom(s.rules);
+    const bool feet = theApp->m_course.feet == 1;
+    const QString unit = QString::fromLatin1(feet ? "yd" : "m");
+    m_rules->setCurrentIndex(custom ? 1 : 0);
+    m_speed->setSuffix(QStringLiteral(" %1/s").arg(unit));
+    m_speed->setValue(s.speed);
+    m_factor->setValue(s.factor);
+    RuleSet shown = s.rules;
+    for (int i = 0; i < 6; ++i) {
+        m_limits[i]->setText(LimitText(*LimitOf(shown, i)));
+        m_limits[i]->setReadOnly(!custom);
+    }
+    const QString lengthUnit = s.rules.metric ? QStringLiteral("m") : unit;
+    m_limitUnits[0]->setText(lengthUnit);
+    m_limitUnits[2]->setText(lengthUnit);
+    m_showingSettings = false;
+}
+
+// The fields into the application's settings, then a new check.
+void CCourseCheckWindow::SettingsEdited()
+{
+    if (m_showingSettings)
+        return;
+    CheckSettings& s = theApp->m_check;
+    const bool custom = m_rules->currentIndex() == 1;
+    if (custom && IsCustom(s.rules)) {
+        for (int i = 0; i < 6; ++i) {
+            bool ok = false;
+            const double value = QLocale().toDouble(m_limits[i]->text(), &ok);
+            *LimitOf(theApp->m_customRules, i) = ok ? Limit{true, value} : Limit{};
+        }
+    }
+    s.rules = custom ? theApp->m_customRules : FciRules();
+    s.speed = m_speed->value();
+    s.factor = m_factor->value();
+    ShowSettings();
+    Refresh();
+}
+
+void CCourseCheckWindow::Refresh()
+{
+    if (!theApp)
+        return;
+    PathMeasure measures[kPathCount];
+    MeasurePaths(theApp->m_picture, measures);
+    m_check = CheckCourse(*theApp, measures, theApp->m_check);
+    const QString unit = QString::fromStdString(m_check.unit);
+    if (m_speed->suffix() != QStringLiteral(" %1/s").arg(unit))
+        ShowSettings();
+
+    // What the list shows, row by row, at the width the texts are broken
+    // to; nothing is rebuilt when it is the same.
+    const int wrapWidth = WrapWidth();
+    QStringList rows{QString::number(wrapWidth)};
+    for (const PathCheck& p : m_check.paths) {
+        rows << QString::number(p.slot) << QString::number(p.length, 'f', 1) << QString::number(p.order.size())
+             << QString::number(p.sct) << QString::number(p.mct);
+        for (int item : p.order)
+            rows << QString::number(item);
+        for (const Finding& f : p.findings)
+            rows << QString::fromStdString(f.message);
+        rows << QString();
+    }
+    const int slot = theApp->m_nPathSlot;
+    bool numberable = false;
+    for (const PathCheck& p : m_check.paths)
+        numberable = numberable || (p.slot == slot && !p.order.empty());
+    m_number->setEnabled(numberable);
+    if (rows == m_shown)
+        return;
+    m_shown = rows;
+
+    const int scroll = m_results->verticalScrollBar() ? m_results->verticalScrollBar()->value() : 0;
+    m_results->clear();
+    for (const PathCheck& p : m_check.paths) {
+        auto* top = new QTreeWidgetItem(m_results);
+        top->setText(0, QString::fromLatin1(PathName(p.slot)));
+        top->setText(1, QStringLiteral("%1 %2").arg(p.length, 0, 'f', 1).arg(unit));
+        top->setText(2, QString::number(p.order.size()));
+        top->setText(3, Seconds(p.sct));
+        top->setText(4, Seconds(p.mct));
+        QFont bold = top->font(0);
+        bold.setBold(true);
+        for (int c = 0; c < 5; ++c)
+            top->setFont(c, bold);
+        top->setData(0, kSlotRole, p.slot);
+        top->setData(0, kFindingRole, kOrderRow - 1);
+
+        QStringList order;
+        for (size_t k = 0; k < p.order.size(); ++k) {
+            const char* kind = ObstacleKindName(theApp->m_items[p.order[k]].kind);
+            order << QStringLiteral("%1 %2").arg(k + 1).arg(QString::fromLatin1(kind ? kind : "?"));
+        }
+        // Long texts go on as many rows as they need; each row of a text
+        // stands for all of it.
+        const QFontMetrics metrics(m_results->font());
+        auto addText = [&](const QString& text, int finding, const QString& tip, const QColor& colour) {
+            for (const QString& line : WrapText(text, metrics, wrapWidth)) {
+                auto* row = new QTreeWidgetItem(top);
+                row->setText(0, line);
+                row->setToolTip(0, tip);
+                if (colour.isValid())
+                    row->setForeground(0, colour);
+                row->setData(0, kSlotRole, p.slot);
+                row->setData(0, kFindingRole, finding);
+                row->setFirstColumnSpanned(true);
+            }
+        };
+        addText(QStringLiteral("Running order: %1")
+                    .arg(order.isEmpty() ? QStringLiteral("none") : order.join(QStringLiteral(", "))),
+                kOrderRow, order.join(QLatin1Char('\n')), QColor());
+
+        if (p.findings.empty()) {
+            auto* none = new QTreeWidgetItem(top);
+            none->setText(0, QStringLiteral("No findings"));
+            none->setFirstColumnSpanned(true);
+        }
+        for (size_t i = 0; i < p.findings.size(); ++i) {
+            const QString message = QString::fromStdString(p.findings[i].message);
+            addText(message, static_cast<int>(i), message, QColor(170, 20, 20));
+        }
+        top->setExpanded(true);
+    }
+    if (m_check.paths.empty()) {
+        auto* none = new QTreeWidgetItem(m_results);
+        none->setText(0, QStringLiteral("No path has segments yet"));
+        none->setFirstColumnSpanned(true);
+    }
+    if (m_results->verticalScrollBar())
+        m_results->verticalScrollBar()->setValue(scroll);
+}
+
+// The width the texts of the list are broken to: the list's inside less the
+// indentation of a row and room for the scroll bar and the margins.
+int CCourseCheckWindow::WrapWidth() const
+{
+    const int scrollBar = m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_results);
+    const int inside = m_results->width() - 2 * m_results->frameWidth() - scrollBar;
+    return std::max(200, inside - m_results->indentation() - 16);
+}
+
+void CCourseCheckWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        Refresh();
+}
+
+void CCourseCheckWindow::FindingClicked(QTreeWidgetItem* item)
+{
+    if (!item || !theApp || !item->data(0, kSlotRole).isValid())
+        return;
+    const int slot = item->data(0, kSlotRole).toInt();
+    const int index = item->data(0, kFindingRole).toInt();
+    const PathCheck* path = nullptr;
+    for (const PathCheck& p : m_check.paths)
+        if (p.slot == slot)
+            path = &p;
+    if (!path)
+        return;
+    Finding finding;
+    if (index == kOrderRow)
+        finding.elements = path->order;
+    else if (index >= 0 && index < static_cast<int>(path->findings.size()))
+        finding = path->findings[index];
+    else
+        return;
+    EditorClearSelection();
+    SelectFinding(*theApp, slot, finding);
+    // The editor's part of a selection: the delete button, and Edit Text
+    // for a single text item.
+    int selectedItems = 0;
+    CourseItem* text = nullptr;
+    for (int i = 0; i < theApp->m_nItems; ++i) {
+        if (!theApp->m_items[i].selected)
+            continue;
+        ++selectedItems;
+        text = theApp->m_items[i].kind == KindText ? &theApp->m_items[i] : nullptr;
+    }
+    const bool any = selectedItems > 0 || !finding.segments.empty() || !finding.markers.empty();
+    theApp->m_picture.selectedElement = selectedItems == 1 ? text : nullptr;
+    EnableButton(kDeleteSelectedCommand, any);
+    EnableButton(kEditTextCommand, selectedItems == 1 && text);
+    InvalidateView();
+}
+
+void CCourseCheckWindow::NumberCurrentPath()
+{
+    if (!theApp)
+        return;
+    Refresh();
+    const int slot = theApp->m_nPathSlot;
+    const PathCheck* path = nullptr;
+    for (const PathCheck& p : m_check.paths)
+        if (p.slot == slot)
+            path = &p;
+    if (!path || path->order.empty())
+        return;
+    std::vector<CourseBox> boxes;
+    for (int i = 0; i < theApp->m_nItems; ++i)
+        boxes.push_back(ItemCourseBox(i));
+    // The lines of every path, as drawn.
+    std::vector<std::vector<BendPoint>> lines;
+    CoursePicture& picture = theApp->m_picture;
+    for (int k = 0; k < kPathCount; ++k) {
+        const CoursePath& p = theApp->m_paths[k];
+        for (int s = 0; s < p.segmentCount && s < kMaxSegments; ++s) {
+            if (p.segments[s].fromItem == -1 || p.segments[s].toItem == -1)
+                continue;
+            SegmentGeometry(picture, p.segments[s]);
+            std::vector<BendPoint> line;
+            for (int i = 0; i < picture.polylineCount; ++i)
+                line.push_back(BendPoint{picture.polyline[i].x, picture.polyline[i].y});
+            lines.push_back(std::move(line));
+        }
+    }
+    // The marker's box on the screen: 20 x 16 pixels.
+    const float scale = theApp->m_fScale > 0 ? theApp->m_fScale : 1.0f;
+    const std::vector<BendPoint> corners =
+        NumberPositions(*theApp, path->order, boxes, lines, 20 / scale, 16 / scale);
+    EditorClearSelection();
+    PlaceNumbers(*theApp, slot, corners);
+    InvalidateView();
+    // One undo step; it tells the listeners, this window among them.
+    if (!RecordUndoStep())
+        Refresh();
+}
+
+void CCourseCheckWindow::CopyReport()
+{
+    if (!theApp)
+        return;
+    Refresh();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(CheckReport(*theApp, m_check, theApp->m_check)));
+}
+
+bool CCourseCheckWindow::event(QEvent* event)
+{
+    // The current path may have changed while the window was in the back.
+    if (event->type() == QEvent::WindowActivate)
+        Refresh();
+    return QWidget::event(event);
+}
+
+void CCourseCheckWindow::showEvent(QShowEvent* event)
+{
+    ShowSettings();
+    Refresh();
+    QWidget::showEvent(event);
+}
+
+void ShowCourseCheck()
+{
+    if (!theApp)
+        return;
+    if (!g_window) {
+        QWidget* owner = theApp->m_pView ? theApp->m_pView->window() : nullptr;
+        g_window = new CCourseCheckWindow(owner);
+        if (owner) {
+            // Right of the main window when the screen has room for it,
+            // else over the main window's right edge.
+            const QRect frame = owner->frameGeometry();
+            g_window->adjustSize();
+            const QScreen* screen = owner->screen();
+            const QRect room = screen ? screen->availableGeometry() : QRect();
+            // As tall as the main window's field, to list many findings.
+            int height = std::max(g_window->height(), frame.height() - 120);
+            if (room.isValid())
+                height = std::min(height, room.height() - 120);
+            g_window->resize(std::max(g_window->width(), 520), std::max(height, g_window->minimumSizeHint().height()));
+            int x = frame.right() + 1;
+            if (room.isValid() && x + g_window->width() + 16 > room.right())
+                x = frame.right() - g_window->width() - 20;
+            g_window->move(x, frame.top() + 80);
+        }
+    }
+    g_window->show();
+    g_window->raise();
+    g_window->activateWindow();
+}
+
+CCourseCheckWindow* CourseCheckWindow()
+{
+    return g_window.data();
+}

@@ -1,0 +1,73 @@
+// The Course Check window: a modeless tool window beside the main window
+// that shows, for each path, its length, obstacles, standard and maximum
+// course time and the findings of the chosen rule set, and follows every
+// change to the design. The analysis itself is model/CourseCheck.
+#pragma once
+
+#include "model/CourseCheck.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CCourseCheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCourseCheckWindow(QWidget* parent = nullptr);
+    ~CCourseCheckWindow() override;
+
+    // Measures the paths, checks them and shows the result; the list is
+    // rebuilt only when what it shows has changed.
+    void Refresh();
+    // "Number this path": numbers 1..n of the current path beside its
+    // obstacles in running order, replacing that path's numbers.
+    void NumberCurrentPath();
+    // The check as text on the clipboard: the "Copy" button and Ctrl+C.
+    void CopyReport();
+
+    // What is shown, for tests: the last check and the list.
+    const CourseCheck& Check() const { return m_check; }
+    QTreeWidget* Results() const { return m_results; }
+    QPushButton* NumberButton() const { return m_number; }
+    QComboBox* RuleSetBox() const { return m_rules; }
+    QDoubleSpinBox* SpeedBox() const { return m_speed; }
+    QDoubleSpinBox* FactorBox() const { return m_factor; }
+    // The limit fields: min/max course length, obstacles, distance.
+    QLineEdit* LimitField(int index) const { return m_limits[index]; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowSettings();
+    void SettingsEdited();
+    void FindingClicked(QTreeWidgetItem* item);
+    int WrapWidth() const;
+
+    QComboBox* m_rules = nullptr;
+    QDoubleSpinBox* m_speed = nullptr;
+    QDoubleSpinBox* m_factor = nullptr;
+    QLineEdit* m_limits[6] = {};
+    QLabel* m_limitUnits[3] = {};
+    QTreeWidget* m_results = nullptr;
+    QPushButton* m_number = nullptr;
+    CourseCheck m_check;
+    QStringList m_shown;
+    int m_listener = 0;
+    bool m_showingSettings = false;
+};
+
+// Opens the window (creating it on first use) beside the main window and
+// brings it to the front: the "Course Check" button and F5.
+void ShowCourseCheck();
+// The window when it exists, else nullptr.
+CCourseCheckWindow* CourseCheckWindow();
