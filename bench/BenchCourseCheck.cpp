@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -95,9 +96,10 @@ void CheckWithMeasuring(benchmark::State& state)
     }
 }
 
-// The window's update after a change: measuring, the check and the list
-// built anew (the first obstacle moves each time, so the list changes).
-void WindowUpdate(benchmark::State& state)
+// The window's update after a change: measuring and the check, then the
+// list built anew when `rebuilt` (the speed changes each time, and with it
+// every course time shown) or left as it is (the same figures again).
+void WindowUpdate(benchmark::State& state, bool rebuilt)
 {
     CheckedView v("limits.vmx", true);
     CCourseCheckWindow* window = CourseCheckWindow();
@@ -106,10 +108,14 @@ void WindowUpdate(benchmark::State& state)
         return;
     }
     int step = 0;
+    int rows = 0;
     for (auto _ : state) {
-        v.app.m_items[0].x += (step++ % 2) ? -100.0f : 100.0f;
+        if (rebuilt)
+            v.app.m_check.speed = (step++ % 2) ? 3.5 : 3.6;
         window->Refresh();
+        rows = window->Results()->topLevelItemCount();
     }
+    state.counters["paths"] = rows;
 }
 
 // One drag step by a pointer event (the editor's step and the look for an
@@ -162,7 +168,8 @@ void DragGesture(benchmark::State& state, bool windowOpen)
 
 BENCHMARK(CheckAnalysis)->Name("CourseCheck_analysis/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(CheckWithMeasuring)->Name("CourseCheck_measure_and_analysis/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(WindowUpdate)->Name("CourseCheck_window_update/limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(WindowUpdate, same_list_limits, false)->Name("CourseCheck_window_update/same_list_limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(WindowUpdate, rebuilt_list_limits, true)->Name("CourseCheck_window_update/rebuilt_list_limits")->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, check_closed_limits, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, check_open_limits, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragGesture, check_closed_limits, false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

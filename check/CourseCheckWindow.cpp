@@ -69,26 +69,35 @@ QString LimitText(const Limit& l)
 
 // A text as lines no wider than `width` pixels, broken after its commas
 // ("3 Oxer Jump," stays whole); the lines after the first are indented. A
-// piece wider than the width stands alone.
-QStringList WrapText(const QString& text, const QFontMetrics& metrics, int width)
+// piece wider than the width stands alone. A line's width is taken as the
+// sum of its pieces, each measured once through `advance` (which remembers).
+template <typename Advance>
+QStringList WrapText(const QString& text, const Advance& advance, int width)
 {
     const QString indent = QStringLiteral("    ");
+    const int indentWidth = advance(indent);
+    const int spaceWidth = advance(QStringLiteral(" "));
     QStringList pieces = text.split(QStringLiteral(", "));
     for (int i = 0; i + 1 < pieces.size(); ++i)
         pieces[i] += QLatin1Char(',');
     QStringList lines;
     QString line;
-    for (const QString& word : pieces) {
-        const QString longer = line.isEmpty() ? (lines.isEmpty() ? word : indent + word) : line + QLatin1Char(' ') + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+    int lineWidth = 0;
+    for (const QString& piece : pieces) {
+        const int pieceWidth = advance(piece);
+        if (line.isEmpty()) {
+            line = lines.isEmpty() ? piece : indent + piece;
+            lineWidth = (lines.isEmpty() ? 0 : indentWidth) + pieceWidth;
+        } else if (lineWidth + spaceWidth + pieceWidth > width) {
             lines << line;
-            line = indent + word;
+            line = indent + piece;
+            lineWidth = indentWidth + pieceWidth;
         } else {
-            line = longer;
+            line += QLatin1Char(' ') + piece;
+            lineWidth += spaceWidth + pieceWidth;
         }
     }
-    if (!line.isEmpty() || lines.isEmpty())
-        lines << line;
+    lines << line;
     return lines;
 }
 
@@ -148,6 +157,9 @@ CCourseCheckWindow::CCourseCheckWindow(QWidget* parent) : QWidget(parent, Qt::To
                                 QStringLiteral("SCT"), QStringLiteral("MCT")});
     m_results->setRootIsDecorated(false);
     m_results->setItemsExpandable(false);
+    // Every row is one line of the same font: the list need not measure
+    // each row for its height.
+    m_results->setUniformRowHeights(true);
     m_results->header()->setStretchLastSection(false);
     m_results->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < 5; ++c)
@@ -272,16 +284,40 @@ void CCourseCheckWindow::Refresh()
         return;
     m_shown = rows;
 
-    const int scroll = m_results->verticalScrollBar() ? m_results->verticalScrollBar()->value() : 0;
-    m_results->clear();
+    // The rows are made apart from the list and handed to it at once: the
+    // list lays itself out once instead of after every row.
+    const QFontMetrics metrics(m_results->font());
+    if (m_widthsFont != m_results->font()) {
+        m_widths.clear();
+        m_widthsFont = m_results->font();
+    }
+    auto advance = [&](const QString& piece) {
+        auto known = m_widths.constFind(piece);
+        if (known != m_widths.constEnd())
+            return known.value();
+        const int w = metrics.horizontalAdvance(piece);
+        if (m_widths.size() > 4096)  // pieces of designs long gone
+            m_widths.clear();
+        m_widths.insert(piece, w);
+        return w;
+    };
+    QList<QTreeWidgetItem*> tops;
+    std::vector<QTreeWidgetItem*> spanned;
+    auto lineRow = [&](QTreeWidgetItem* parent, const QString& text) {
+        auto* row = new QTreeWidgetItem(parent);
+        row->setText(0, text);
+        spanned.push_back(row);
+        return row;
+    };
     for (const PathCheck& p : m_check.paths) {
-        auto* top = new QTreeWidgetItem(m_results);
+        auto* top = new QTreeWidgetItem;
+        tops << top;
         top->setText(0, QString::fromLatin1(PathName(p.slot)));
         top->setText(1, QStringLiteral("%1 %2").arg(p.length, 0, 'f', 1).arg(unit));
         top->setText(2, QString::number(p.order.size()));
         top->setText(3, Seconds(p.sct));
         top->setText(4, Seconds(p.mct));
-        QFont bold = top->font(0);
+        QFont bold = m_results->font();
         bold.setBold(true);
         for (int c = 0; c < 5; ++c)
             top->setFont(c, bold);
@@ -295,39 +331,42 @@ void CCourseCheckWindow::Refresh()
         }
         // Long texts go on as many rows as they need; each row of a text
         // stands for all of it.
-        const QFontMetrics metrics(m_results->font());
         auto addText = [&](const QString& text, int finding, const QString& tip, const QColor& colour) {
-            for (const QString& line : WrapText(text, metrics, wrapWidth)) {
-                auto* row = new QTreeWidgetItem(top);
-                row->setText(0, line);
+            for (const QString& line : WrapText(text, advance, wrapWidth)) {
+                QTreeWidgetItem* row = lineRow(top, line);
                 row->setToolTip(0, tip);
                 if (colour.isValid())
                     row->setForeground(0, colour);
                 row->setData(0, kSlotRole, p.slot);
                 row->setData(0, kFindingRole, finding);
-                row->setFirstColumnSpanned(true);
             }
         };
         addText(QStringLiteral("Running order: %1")
                     .arg(order.isEmpty() ? QStringLiteral("none") : order.join(QStringLiteral(", "))),
                 kOrderRow, order.join(QLatin1Char('\n')), QColor());
 
-        if (p.findings.empty()) {
-            auto* none = new QTreeWidgetItem(top);
-            none->setText(0, QStringLiteral("No findings"));
-            none->setFirstColumnSpanned(true);
-        }
+        if (p.findings.empty())
+            lineRow(top, QStringLiteral("No findings"));
         for (size_t i = 0; i < p.findings.size(); ++i) {
             const QString message = QString::fromStdString(p.findings[i].message);
             addText(message, static_cast<int>(i), message, QColor(170, 20, 20));
         }
-        top->setExpanded(true);
     }
     if (m_check.paths.empty()) {
-        auto* none = new QTreeWidgetItem(m_results);
+        auto* none = new QTreeWidgetItem;
         none->setText(0, QStringLiteral("No path has segments yet"));
-        none->setFirstColumnSpanned(true);
+        tops << none;
+        spanned.push_back(none);
     }
+
+    const int scroll = m_results->verticalScrollBar() ? m_results->verticalScrollBar()->value() : 0;
+    m_results->setUpdatesEnabled(false);
+    m_results->clear();
+    m_results->addTopLevelItems(tops);
+    for (QTreeWidgetItem* row : spanned)
+        row->setFirstColumnSpanned(true);
+    m_results->expandAll();
+    m_results->setUpdatesEnabled(true);
     if (m_results->verticalScrollBar())
         m_results->verticalScrollBar()->setValue(scroll);
 }

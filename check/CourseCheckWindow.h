@@ -6,6 +6,8 @@
 
 #include "model/CourseCheck.h"
 
+#include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,6 +64,10 @@ private:
     QPushButton* m_number = nullptr;
     CourseCheck m_check;
     QStringList m_shown;
+    // The widths of the pieces the list's texts are broken into, in the
+    // list's font: the same pieces come back at every update.
+    QHash<QString, int> m_widths;
+    QFont m_widthsFont;
     int m_listener = 0;
     bool m_showingSettings = false;
 };
