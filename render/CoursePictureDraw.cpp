@@ -145,6 +145,15 @@ bool Reaches(const QRect& bounds)
     return !g_drawArea || bounds.intersects(*g_drawArea);
 }
 
+}  // namespace
+
+bool ReachesDrawArea(const QRect& bounds)
+{
+    return Reaches(bounds);
+}
+
+namespace {
+
 // A surface of the course surface's size that the drawing of part of the
 // picture goes to, so that nothing outside the part is drawn twice.
 SmoothSurface* g_partSurface = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class QRect;
+
 // A float pixel position as a whole pixel: truncated, plus one when the
 // fraction is above one half.
 inline int RoundPixel(float value)
@@ -19,3 +21,9 @@ inline int ScaleToSurface(int v, int surfaceWidth, int fieldWidth)
         return v;
     return static_cast<int>(static_cast<int64_t>(v) * surfaceWidth / fieldWidth);
 }
+
+// While part of the course picture is drawn again (RedrawCourseArea):
+// whether `bounds` (course surface pixels) reaches into that part. Always
+// true otherwise. Drawing left out by it leaves the part's pixels as they
+// would be: every primitive is drawn on its own.
+bool ReachesDrawArea(const QRect& bounds);

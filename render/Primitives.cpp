@@ -4,6 +4,7 @@
 
 #include "app/VelmoraApp.h"
 #include "model/Cp1252.h"
+#include "render/PictureUtil.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -193,16 +194,28 @@ void DrawPathPolyline(SmoothSurface* s, bool dotted, uint32_t argb, int widthPx,
         // All pieces but the last in one call: the raster engine draws each
         // line of it by itself, as it draws a line of a call of its own
         // (dashes start anew at each), and the painter's set-up is paid once.
+        // While part of the picture is drawn again, a piece that stays
+        // outside it (with its width and the anti-aliased edge) is left out.
         const float k = Scale();
+        const int reach = std::max(widthPx, 1) + 2;
         QVarLengthArray<QLineF, 256> pieces;
         pieces.reserve(count - 2);
-        for (int i = 1; i <= count - 2; ++i)
-            pieces.append(QLineF(QPointF(points[i - 1].x * k, points[i - 1].y * k),
-                                 QPointF(points[i].x * k, points[i].y * k)));
-        SurfacePainter painter(s, true);
-        painter->setPen(CoursePen(argb, widthPx, dotted));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawLines(pieces.constData(), int(pieces.size()));
+        for (int i = 1; i <= count - 2; ++i) {
+            const QLineF piece(QPointF(points[i - 1].x * k, points[i - 1].y * k),
+                               QPointF(points[i].x * k, points[i].y * k));
+            const int left = static_cast<int>(std::floor(std::min(piece.x1(), piece.x2()))) - reach;
+            const int top = static_cast<int>(std::floor(std::min(piece.y1(), piece.y2()))) - reach;
+            const int right = static_cast<int>(std::ceil(std::max(piece.x1(), piece.x2()))) + reach;
+            const int bottom = static_cast<int>(std::ceil(std::max(piece.y1(), piece.y2()))) + reach;
+            if (ReachesDrawArea(QRect(QPoint(left, top), QPoint(right, bottom))))
+                pieces.append(piece);
+        }
+        if (!pieces.isEmpty()) {
+            SurfacePainter painter(s, true);
+            painter->setPen(CoursePen(argb, widthPx, dotted));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawLines(pieces.constData(), int(pieces.size()));
+        }
     }
     const int e = count - 1;
     DrawCourseArrow(s, argb, widthPx, dotted, headSize, points[e - 1].x, points[e - 1].y, points[e].x, points[e].y);
