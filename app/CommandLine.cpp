@@ -185,11 +185,11 @@ public:
         info.insert(QStringLiteral("width"), InUnits(course.width));
         info.insert(QStringLiteral("grid"), InUnits(course.grid));
         info.insert(QStringLiteral("elements"), m_app.m_nItems);
-        // Per path the figures of the Course Check, with its default rule
-        // set, speed and factor.
+        // Per path the figures of the Course Check, with the rule set, speed
+        // and factor the user chose in its window (kept in the preferences).
         PathMeasure measures[kPathCount];
         MeasurePaths(m_app.m_picture, measures);
-        const CheckSettings settings;
+        const CheckSettings& settings = m_app.m_check;
         const CourseCheck check = CheckCourse(m_app, measures, settings);
         QJsonArray paths;
         for (const PathCheck& path : check.paths) {

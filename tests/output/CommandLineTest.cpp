@@ -372,6 +372,57 @@ TEST_F(CommandLineTest, InfoJsonHoldsTheDesignsFigures)
     EXPECT_TRUE(text.out.contains(QStringLiteral("SCT %1 s").arg(sct))) << text.out.toStdString();
 }
 
+// --info checks with the rule set, speed and factor the user last chose in
+// the Course Check window, as the window would show them.
+TEST_F(CommandLineTest, InfoChecksWithTheUsersCourseCheckSettings)
+{
+    CheckSettings chosen;
+    chosen.rules = CustomRules();
+    chosen.rules.maxObstacles = Limit{true, 10};
+    chosen.speed = 4.25;
+    chosen.factor = 2;
+    {
+        CVelmoraApp user;
+        user.InitInstance(false);
+        user.m_customRules = chosen.rules;
+        user.m_check = chosen;
+        AppPreferences(user, PreferencesSave);
+    }
+    const RunResult run = Velmora({QStringLiteral("--info"), QStringLiteral("--json"), Fixture("trial.vmx")});
+    QFile::remove(PreferencesFileName());  // back to the defaults for the other tests
+    ASSERT_EQ(run.status, 0) << run.errorLines.join('\n').toStdString();
+
+    CVelmoraApp app;
+    app.InitInstance(false);
+    ASSERT_EQ(ReadDesign(app, QFile::encodeName(Fixture("trial.vmx")).toStdString(), app.m_textDefaults.font), 1);
+    PathMeasure measures[kPathCount];
+    MeasurePaths(app.m_picture, measures);
+    const CourseCheck expected = CheckCourse(app, measures, chosen);
+    const CourseCheck fci = CheckCourse(app, measures, CheckSettings{});
+
+    const QJsonArray paths =
+        QJsonDocument::fromJson(run.out.toUtf8()).array()[0].toObject().value(QStringLiteral("paths")).toArray();
+    ASSERT_EQ(paths.size(), static_cast<int>(expected.paths.size()));
+    ASSERT_FALSE(expected.paths.empty());
+    for (int i = 0; i < paths.size(); ++i) {
+        const QJsonObject p = paths[i].toObject();
+        EXPECT_EQ(p.value(QStringLiteral("sct")).toInt(), expected.paths[i].sct);
+        EXPECT_NE(expected.paths[i].sct, fci.paths[i].sct) << "the fixture must tell the speeds apart";
+        EXPECT_EQ(p.value(QStringLiteral("mct")).toInt(), expected.paths[i].mct);
+        QStringList messages;
+        for (const QJsonValue& f : p.value(QStringLiteral("findings")).toArray())
+            messages << f.toObject().value(QStringLiteral("message")).toString();
+        QStringList wanted;
+        for (const Finding& f : expected.paths[i].findings)
+            wanted << QString::fromStdString(f.message);
+        EXPECT_EQ(messages, wanted);
+        // Only the Custom limit is checked: more than 10 obstacles, no distances.
+        EXPECT_TRUE(messages.filter(QStringLiteral("10")).size() >= 1) << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter(QStringLiteral("Obstacles ")).filter(QStringLiteral(" m, ")).isEmpty())
+            << messages.join('\n').toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, HelpVersionAndAnUnansweredDisplay)
 {
     const RunResult help = Velmora({QStringLiteral("--help")});
