@@ -407,7 +407,7 @@ QRect DrawFontText(uint32_t colour, DibSurface* s, bool draw, int x, int y, cons
         painter->setFont(qfont);
         painter->setPen(FromBgr(colour));
         painter->setBrush(Qt::NoBrush);
-        painter->drawText(box, kTextFlags, text);
+        DrawTextTopLeft(*painter, box, text);
     }
     return box;
 }

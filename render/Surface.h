@@ -100,6 +100,11 @@ void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int wi
 QString TextWithQtLineBreaks(const QString& text);
 void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text);
 int MeasureSurfaceText(const DibSurface* s, int size, bool bold, const QString& text);
+// Draws `text` with the painter's font and pen exactly as
+// painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text)
+// does, from a layout of the text kept for the run: shaping a text costs
+// more than drawing its glyphs, and every paint draws the same texts.
+void DrawTextTopLeft(QPainter& painter, const QRect& box, const QString& text);
 // QFontMetrics(font, device).boundingRect(start, flags, text) (no device when
 // `device` is null), remembered for the run: laying a text out costs far
 // more than looking the box up, and every paint measures the same texts.
