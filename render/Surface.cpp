@@ -519,9 +519,19 @@ void BlitKeyedResource(int resourceId, DibSurface* s, int x, int y, bool highlig
 {
     if (resourceId == 0 || !WritableBits(s))
         return;
-    ImageBuffer image;
-    LoadImageBuffer(resourceId, image);
-    BlitKeyed(s, &image, x, y, highlight, opaque);
+    // The panel draws its icons at every paint: each is decoded once.
+    static std::unordered_map<int, ImageBuffer> decoded;
+    auto found = decoded.find(resourceId);
+    if (found == decoded.end()) {
+        ImageBuffer image;
+        LoadImageBuffer(resourceId, image);
+        if (!image.bits) {
+            BlitKeyed(s, &image, x, y, highlight, opaque);
+            return;
+        }
+        found = decoded.emplace(resourceId, image).first;
+    }
+    BlitKeyed(s, &found->second, x, y, highlight, opaque);
 }
 
 void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour, int left, int top, int right,
