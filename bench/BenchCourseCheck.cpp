@@ -3,61 +3,24 @@
 // of the paths, and the Course Check window's whole update; and the drag
 // step and a whole drag gesture sent to the view as pointer events, with
 // the window closed and open.
-#include "app/VelmoraApp.h"
-#include "app/VelmoraView.h"
+#include "bench/BenchView.h"
 #include "check/CourseCheckWindow.h"
-#include "editor/UndoCommands.h"
 #include "model/CourseCheck.h"
-#include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QMouseEvent>
 #include <QTreeWidget>
-
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
-struct CheckedView {
-    CVelmoraApp app;
-    std::unique_ptr<CVelmoraView> view;
-    bool ok = false;
-
-    CheckedView(const char* fixture, bool windowOpen)
+// The view with the Course Check window open or closed.
+struct CheckedView : BenchView {
+    CheckedView(const char* fixture, bool windowOpen) : BenchView(fixture)
     {
-        app.InitInstance(false);
-        QFile::remove(app.WorkingCopyPath());
-        view = std::make_unique<CVelmoraView>();
-        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(fixture);
-        ok = ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font) == 1;
-        view->resize(1170, 770);
-        view->OnDraw();
-        ResetUndoHistory();
         if (windowOpen)
             ShowCourseCheck();
     }
-    ~CheckedView()
-    {
-        delete CourseCheckWindow();
-        view.reset();
-        app.FreeSurfaces();
-    }
-    void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(type, QPointF(p), QPointF(p), button, held, Qt::NoModifier);
-        QApplication::sendEvent(view.get(), &event);
-    }
-    QPoint FirstObstacle() const
-    {
-        const CourseItem& e = app.m_items[0];
-        const ViewLayout& l = app.m_layout;
-        return QPoint(l.fieldLeft + static_cast<int>(e.x * app.m_fScale),
-                      l.fieldTop + static_cast<int>(e.y * app.m_fScale));
-    }
+    ~CheckedView() { delete CourseCheckWindow(); }
 };
 
 // CheckCourse alone, the paths measured beforehand.
@@ -123,23 +86,7 @@ void WindowUpdate(benchmark::State& state, bool rebuilt)
 void DragStep(benchmark::State& state, bool windowOpen)
 {
     CheckedView v("limits.vmx", windowOpen);
-    if (!v.ok || v.app.m_nItems == 0) {
-        state.SkipWithError("fixture not readable");
-        return;
-    }
-    const QPoint start = v.FirstObstacle();
-    v.Send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-    v.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    if (!v.app.m_picture.dragging) {
-        state.SkipWithError("the press did not start a drag");
-        return;
-    }
-    int step = 0;
-    for (auto _ : state) {
-        const int d = (step++ % 8) - 4;
-        v.Send(QEvent::MouseMove, start + QPoint(d, d / 2), Qt::NoButton, Qt::LeftButton);
-    }
-    v.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    TimeDragSteps(state, v);
 }
 
 // A whole drag: press, eight steps, release (which records the undo step
