@@ -123,8 +123,7 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoRedoAndCourse
     ToolPanel panel;
     FillPanel(panel);
     ASSERT_EQ(panel.count, 42);
-    for (int i = 0; i < 39; ++i) {
-        const TableRow& r = kButtonTable[i];
+    const auto expectRow = [&panel](int i, const TableRow& r, int enabled) {
         const PanelButton& b = panel.buttons[i];
         EXPECT_EQ(b.commandId, r.commandId) << "row " << i;
         EXPECT_STREQ(b.label, r.label) << "row " << i;
@@ -134,47 +133,21 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoRedoAndCourse
         EXPECT_EQ(b.bitmapId, r.bitmapId) << "row " << i;
         EXPECT_EQ(b.behaviour, r.behaviour) << "row " << i;
         EXPECT_EQ(b.group, r.group) << "row " << i;
-        EXPECT_EQ(b.enabled, 1) << "row " << i;
+        EXPECT_EQ(b.enabled, enabled) << "row " << i;
         EXPECT_EQ(b.visible, 1) << "row " << i;
         EXPECT_EQ(b.checked, 0) << "row " << i;
         EXPECT_EQ(b.hovered, 0) << "row " << i;
         EXPECT_EQ(b.y, 0) << "row " << i;
-    }
+    };
+    for (int i = 0; i < 39; ++i)
+        expectRow(i, kButtonTable[i], 1);
     // Undo and Redo follow the 39, in the top row counted from its right end,
     // greyed until there is something to undo or redo.
-    const TableRow undoRedo[2] = {{kUndoCommand, "", TopRow, Icon, -2, kUndoBitmap, Push, 1},
-                                  {kRedoCommand, "", TopRow, Icon, -1, kRedoBitmap, Push, 1}};
-    for (int i = 39; i < 41; ++i) {
-        const TableRow& r = undoRedo[i - 39];
-        const PanelButton& b = panel.buttons[i];
-        EXPECT_EQ(b.commandId, r.commandId) << "row " << i;
-        EXPECT_STREQ(b.label, r.label) << "row " << i;
-        EXPECT_EQ(b.placement, r.placement) << "row " << i;
-        EXPECT_EQ(b.style, r.style) << "row " << i;
-        EXPECT_EQ(b.x, r.x) << "row " << i;
-        EXPECT_EQ(b.bitmapId, r.bitmapId) << "row " << i;
-        EXPECT_EQ(b.behaviour, r.behaviour) << "row " << i;
-        EXPECT_EQ(b.group, r.group) << "row " << i;
-        EXPECT_EQ(b.enabled, 0) << "row " << i;
-        EXPECT_EQ(b.visible, 1) << "row " << i;
-        EXPECT_EQ(b.checked, 0) << "row " << i;
-    }
-
+    expectRow(39, {kUndoCommand, "", TopRow, Icon, -2, kUndoBitmap, Push, 1}, 0);
+    expectRow(40, {kRedoCommand, "", TopRow, Icon, -1, kRedoBitmap, Push, 1}, 0);
     // "Course Check" comes last: a push button of the side column like the
     // others, laid out below "Help".
-    const TableRow check = {kCourseCheckCommand, "Course Check", SideColumn, Wide, 8, kCourseCheckBitmap, Push, 1};
-    const PanelButton& c = panel.buttons[41];
-    EXPECT_EQ(c.commandId, check.commandId);
-    EXPECT_STREQ(c.label, check.label);
-    EXPECT_EQ(c.placement, check.placement);
-    EXPECT_EQ(c.style, check.style);
-    EXPECT_EQ(c.x, check.x);
-    EXPECT_EQ(c.bitmapId, check.bitmapId);
-    EXPECT_EQ(c.behaviour, check.behaviour);
-    EXPECT_EQ(c.group, check.group);
-    EXPECT_EQ(c.enabled, 1);
-    EXPECT_EQ(c.visible, 1);
-    EXPECT_EQ(c.checked, 0);
+    expectRow(41, {kCourseCheckCommand, "Course Check", SideColumn, Wide, 8, kCourseCheckBitmap, Push, 1}, 1);
 
     MakeView();
     ASSERT_EQ(app->m_panel.count, 42);
