@@ -1,8 +1,9 @@
 // Benchmarks of the window paint: the whole composition of the window
 // picture (layout, surfaces, background copy, panel, course picture, frame)
 // for the committed design fixtures, at the client sizes of a small window
-// and of windows maximised on 1920 x 1080 and 2560 x 1440 screens. Beside
-// them, the floor of the same size: one copy of a client-sized RGB32 buffer.
+// and of windows maximised on 1920 x 1080 and 2560 x 1440 screens, and the
+// paint after a change of the client size. Beside them, the floor of the same
+// size: one copy of a client-sized RGB32 buffer.
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "bench/BenchSizes.h"
@@ -23,6 +24,12 @@ void InitVelmoraResources();
 
 namespace {
 
+bool ReadFixture(CVelmoraApp& app, const char* fixture)
+{
+    const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(fixture);
+    return ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font) != 0;
+}
+
 // Arguments: client width, client height.
 void FullPaint(benchmark::State& state, const char* fixture)
 {
@@ -30,8 +37,7 @@ void FullPaint(benchmark::State& state, const char* fixture)
     app.InitInstance(false);
     QFile::remove(app.WorkingCopyPath());
     CVelmoraView view;
-    const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(fixture);
-    if (!ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font)) {
+    if (!ReadFixture(app, fixture)) {
         state.SkipWithError("the design fixture could not be read");
         return;
     }
@@ -42,6 +48,47 @@ void FullPaint(benchmark::State& state, const char* fixture)
     }
     view.OnDraw();  // first paint: surfaces, background, panel set-up
     for (auto _ : state) {
+        view.OnDraw();
+        benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
+    }
+    state.counters["elements"] = app.m_nItems;
+}
+
+// The paint after the client size changed, as at every step of dragging the
+// window's edge: the window buffers, the field surfaces, the window
+// background and the field background are all made anew. The size alternates
+// between the client size and one a few pixels smaller, whose field is
+// smaller too. Arguments: client width, client height.
+void ResizePaint(benchmark::State& state, const char* fixture)
+{
+    CVelmoraApp app;
+    app.InitInstance(false);
+    QFile::remove(app.WorkingCopyPath());
+    CVelmoraView view;
+    if (!ReadFixture(app, fixture)) {
+        state.SkipWithError("the design fixture could not be read");
+        return;
+    }
+    const QSize sizes[2] = {QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+                            QSize(static_cast<int>(state.range(0)) - 8, static_cast<int>(state.range(1)) - 6)};
+    int fieldWidths[2];
+    for (int i = 0; i < 2; ++i) {
+        view.resize(sizes[i]);
+        if (view.size() != sizes[i]) {
+            state.SkipWithError("the view did not take the client size");
+            return;
+        }
+        view.OnDraw();  // the first paint also sets up the panel
+        fieldWidths[i] = app.m_layout.fieldWidth;
+    }
+    if (fieldWidths[0] == fieldWidths[1]) {
+        state.SkipWithError("both client sizes give the same field: the field background would not be rebuilt");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        view.resize(sizes[next]);
+        next = 1 - next;
         view.OnDraw();
         benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
     }
@@ -78,8 +125,7 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
     app.InitInstance(false);
     QFile::remove(app.WorkingCopyPath());
     CVelmoraView view;
-    const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/trial.vmx");
-    if (!ReadDesign(app, QFile::encodeName(path).toStdString(), app.m_textDefaults.font)) {
+    if (!ReadFixture(app, "trial.vmx")) {
         state.SkipWithError("the design fixture could not be read");
         return;
     }
@@ -101,6 +147,8 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
 
 BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(ResizePaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(ResizePaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(CopyFloor)->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(PaintWithNewGrid, trial, 0, 0, 0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(PaintWithNewGrid, largest_field_1m_grid, 99999900, 99999900, 100)
