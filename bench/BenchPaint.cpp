@@ -8,6 +8,7 @@
 #include "app/VelmoraView.h"
 #include "bench/BenchSizes.h"
 #include "model/DesignFile.h"
+#include "render/CoursePicture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,7 +32,7 @@ bool ReadFixture(CVelmoraApp& app, const char* fixture)
 }
 
 // Arguments: client width, client height.
-void FullPaint(benchmark::State& state, const char* fixture)
+void Paint(benchmark::State& state, const char* fixture, bool elementsChange)
 {
     CVelmoraApp app;
     app.InitInstance(false);
@@ -47,11 +48,31 @@ void FullPaint(benchmark::State& state, const char* fixture)
         return;
     }
     view.OnDraw();  // first paint: surfaces, background, panel set-up
+    float step = 1.0f;
     for (auto _ : state) {
+        if (elementsChange) {
+            app.m_items[0].x += step;  // one unit to and fro
+            step = -step;
+        }
         view.OnDraw();
         benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
     }
     state.counters["elements"] = app.m_nItems;
+}
+
+// The whole paint as after a change that leaves the elements as they were
+// (another layer or path, a Hide switch, a path being drawn, number
+// placement): the layer of elements kept from the last paint is used.
+void FullPaint(benchmark::State& state, const char* fixture)
+{
+    Paint(state, fixture, false);
+}
+
+// The whole paint after the elements changed: an element moves every time,
+// so the elements are drawn anew as well.
+void FullPaintElementsChanged(benchmark::State& state, const char* fixture)
+{
+    Paint(state, fixture, true);
 }
 
 // The paint after the client size changed, as at every step of dragging the
@@ -137,6 +158,7 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
     view.resize(1170, 770);
     view.OnDraw();
     for (auto _ : state) {
+        ForgetPictureLayers();
         app.m_picture.backgroundStale = 1;
         view.OnDraw();
         benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
@@ -147,6 +169,14 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
 
 BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaintElementsChanged, trial, "trial.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaintElementsChanged, limits, "limits.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
 BENCHMARK_CAPTURE(ResizePaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(ResizePaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK(CopyFloor)->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);

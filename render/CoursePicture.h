@@ -120,6 +120,10 @@ void DrawCoursePicture(CoursePicture& picture, bool copyToScreen);
 // window shows: without anchor lines. Not copied to the screen.
 void DrawOutputPicture(CoursePicture& picture);
 void DrawAllItems(bool hitPass, CoursePicture& picture);
+// Drops what the whole picture keeps between draws (the background layer's
+// inputs, the layer of elements): the next whole picture is drawn from
+// nothing.
+void ForgetPictureLayers();
 
 // Drawing part of the picture again. The bounds are boxes of course surface
 // pixels that hold everything the drawing of that element, segment or

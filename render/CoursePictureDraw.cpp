@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -171,6 +173,179 @@ SmoothSurface* PartSurface(const SmoothSurface* course)
 
 }  // namespace
 
+namespace {
+
+// What the background layer was last drawn from. The layer is marked stale
+// by many commands (the Hide switches, for one) that leave all of this as
+// it was: then drawing it again would give the same pixels.
+struct BackgroundInputs {
+    int32_t width, height, fieldWidth, grass;
+    int32_t length, courseWidth, grid;
+    float scale;
+    int32_t thinWidth, headSize, labelSize, gridLabelLift, labelPad, lineWidth;
+};
+
+BackgroundInputs CurrentBackgroundInputs(const CoursePicture& picture, const SmoothSurface* layer)
+{
+    const CVelmoraApp& app = *theApp;
+    BackgroundInputs in;
+    std::memset(&in, 0, sizeof in);
+    in.width = layer->width;
+    in.height = layer->height;
+    in.fieldWidth = app.m_layout.fieldWidth;
+    in.grass = app.m_bGrassBackground == 1;
+    in.length = app.m_course.length;
+    in.courseWidth = app.m_course.width;
+    in.grid = app.m_course.grid;
+    in.scale = app.m_fScale;
+    in.thinWidth = picture.thinWidth;
+    in.headSize = picture.headSize;
+    in.labelSize = picture.labelSize;
+    in.gridLabelLift = picture.gridLabelLift;
+    in.labelPad = picture.labelPad;
+    in.lineWidth = picture.lineWidth;
+    return in;
+}
+
+// The background layer with every element drawn on it, kept from the last
+// whole picture shown in the window, with what it was drawn from. Most whole
+// pictures (a path being drawn, number placement, the Hide switches, another
+// path or layer) leave the elements as they were and draw only the paths
+// and numbers anew over a copy of it; drawing on a copy of the same pixels
+// gives the same pixels.
+struct ItemsInputs {
+    uint64_t background;  // generation of the background layer's pixels
+    int32_t width, height;
+    float scale;
+    int32_t thinWidth, lineWidth, headSize, labelSize, labelPad;
+    uint32_t colours[5];
+    int32_t designLayer, placeNumbers, printing, feet;
+    int32_t hitMode, buttonDown, ctrlMulti;
+    int32_t hitElement;  // index in the element table, -1 none, -2 elsewhere
+    int32_t itemCount;
+};
+// Compared byte for byte: no padding.
+static_assert(sizeof(ItemsInputs) == 8 + 22 * 4, "ItemsInputs has no padding");
+static_assert(sizeof(BackgroundInputs) == 14 * 4, "BackgroundInputs has no padding");
+
+struct ItemsLayer {
+    SmoothSurface* surface = nullptr;
+    bool valid = false;
+    ItemsInputs inputs;
+    std::vector<CourseItem> items;
+};
+
+uint64_t g_backgroundGeneration = 0;
+bool g_backgroundKnown = false;
+BackgroundInputs g_backgroundInputs;
+ItemsLayer g_itemsLayer;
+
+ItemsInputs CurrentItemsInputs(const CoursePicture& picture, const SmoothSurface* course)
+{
+    const CVelmoraApp& app = *theApp;
+    ItemsInputs in;
+    std::memset(&in, 0, sizeof in);
+    in.background = g_backgroundGeneration;
+    in.width = course->width;
+    in.height = course->height;
+    in.scale = app.m_fScale;
+    in.thinWidth = picture.thinWidth;
+    in.lineWidth = picture.lineWidth;
+    in.headSize = picture.headSize;
+    in.labelSize = picture.labelSize;
+    in.labelPad = picture.labelPad;
+    in.colours[0] = picture.colourBlack;
+    in.colours[1] = picture.colourRed;
+    in.colours[2] = picture.colourBlue;
+    in.colours[3] = picture.colourWhite;
+    in.colours[4] = picture.colourTunnel;
+    in.designLayer = app.m_nDesignLayer;
+    in.placeNumbers = app.m_bPlaceNumbers;
+    in.printing = app.m_bPrinting;
+    in.feet = CourseInFeet(app.m_course) ? 1 : 0;
+    in.hitMode = picture.hitMode;
+    in.buttonDown = picture.buttonDown;
+    in.ctrlMulti = picture.ctrlMulti;
+    const CourseItem* hit = picture.hitElement;
+    in.hitElement = !hit ? -1 : hit >= app.m_items && hit < app.m_items + kMaxItems ? int32_t(hit - app.m_items) : -2;
+    in.itemCount = std::clamp<int32_t>(app.m_nItems, 0, kMaxItems);
+    return in;
+}
+
+bool ItemsLayerHolds(const ItemsInputs& inputs, const SmoothSurface* course)
+{
+    const ItemsLayer& kept = g_itemsLayer;
+    if (!kept.valid || !kept.surface || kept.surface->width != course->width ||
+        kept.surface->height != course->height || std::memcmp(&kept.inputs, &inputs, sizeof inputs) != 0)
+        return false;
+    const size_t bytes = sizeof(CourseItem) * static_cast<size_t>(inputs.itemCount);
+    return bytes == 0 || std::memcmp(kept.items.data(), theApp->m_items, bytes) == 0;
+}
+
+void KeepItemsLayer(const ItemsInputs& inputs, const SmoothSurface* course)
+{
+    ItemsLayer& kept = g_itemsLayer;
+    kept.valid = false;
+    if (kept.surface && (kept.surface->width != course->width || kept.surface->height != course->height)) {
+        DestroySmoothSurface(kept.surface);
+        kept.surface = nullptr;
+    }
+    if (!kept.surface)
+        kept.surface = CreateSmoothSurface(course->width, course->height);
+    if (!kept.surface || !kept.surface->bits)
+        return;
+    CopySurface(kept.surface, course);
+    kept.inputs = inputs;
+    kept.items.assign(theApp->m_items, theApp->m_items + inputs.itemCount);
+    kept.valid = true;
+}
+
+// The elements, tunnels first (they lie under everything else).
+void DrawItemsOfPicture(CoursePicture& picture, const QRect* area)
+{
+    CVelmoraApp& app = *theApp;
+    SurfacePass pass(app.m_pCourseSurface);
+    for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
+        if (app.m_items[i].kind == KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
+            DrawItem(i, picture);
+    for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
+        if (app.m_items[i].kind != KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
+            DrawItem(i, picture);
+}
+
+// The numbers and segments of each path, and the segment being drawn.
+void DrawPathsOfPicture(CoursePicture& picture, bool hitPass, const QRect* area)
+{
+    CVelmoraApp& app = *theApp;
+    SurfacePass pass(app.m_pCourseSurface);
+    const bool pathDesign = app.m_nDesignLayer == PathDesign;
+    for (int k = 0; k < kPathCount; ++k) {
+        const bool current = k == app.m_nPathSlot && pathDesign;
+        if (app.m_bHideNumbers == 0 || current)
+            for (int j = 0; j < kMaxNumbers; ++j)
+                if (app.m_numbers[k][j].placed == 1 && (!area || Reaches(MarkerDrawBounds(k, j))))
+                    DrawNumberMarker(picture, j, k, hitPass);
+        const CoursePath& path = app.m_paths[k];
+        if ((app.m_bHidePaths == 0 || current) && path.segmentCount > 0)
+            for (int s = 0; s < path.segmentCount && s < kMaxSegments; ++s)
+                if (!area || Reaches(SegmentDrawBounds(picture, path.segments[s])))
+                    DrawSegment(k, picture, s);
+    }
+    if (picture.segInProgress) {
+        const int slot = app.m_nPathSlot;
+        if (slot >= 0 && slot < kPathCount && app.m_paths[slot].segmentCount < kMaxSegments)
+            DrawSegment(slot, picture, app.m_paths[slot].segmentCount);
+    }
+}
+
+}  // namespace
+
+void ForgetPictureLayers()
+{
+    g_backgroundKnown = false;
+    g_itemsLayer.valid = false;
+}
+
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
 {
     CVelmoraApp& app = *theApp;
@@ -189,15 +364,34 @@ void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
     if (!layer) {
         layer = CreateSmoothSurface(course->width, course->height);
         picture.backgroundStale = 1;
+        g_backgroundKnown = false;
     }
     if (picture.backgroundStale) {
-        RebuildBackground(picture, layer);
+        const BackgroundInputs inputs = CurrentBackgroundInputs(picture, layer);
+        if (!g_backgroundKnown || std::memcmp(&inputs, &g_backgroundInputs, sizeof inputs) != 0) {
+            RebuildBackground(picture, layer);
+            ++g_backgroundGeneration;
+            g_backgroundInputs = inputs;
+            g_backgroundKnown = layer->bits != nullptr;
+        }
         picture.backgroundStale = 0;
     }
-    if (layer->bits && course->bits)
-        CopySurface(course, layer);
 
-    DrawAllItems(false, picture);
+    // Exports and printouts draw at their own sizes and marks: never kept.
+    const bool keep = layer->bits && course->bits && !picture.outputPicture && !app.m_bPrinting;
+    picture.hitPass = 0;
+    const ItemsInputs inputs = keep ? CurrentItemsInputs(picture, course) : ItemsInputs{};
+    if (keep && ItemsLayerHolds(inputs, course)) {
+        CopySurface(course, g_itemsLayer.surface);
+        FollowAllAnchoredEnds();  // as drawing the elements would
+    } else {
+        if (layer->bits && course->bits)
+            CopySurface(course, layer);
+        DrawItemsOfPicture(picture, nullptr);
+        if (keep)
+            KeepItemsLayer(inputs, course);
+    }
+    DrawPathsOfPicture(picture, false, nullptr);
     UpdatePathLength(picture, app.m_nPathSlot);
     ShowPathLength();
 
@@ -217,36 +411,10 @@ void DrawOutputPicture(CoursePicture& picture)
 
 void DrawAllItems(bool hitPass, CoursePicture& picture)
 {
-    CVelmoraApp& app = *theApp;
     picture.hitPass = hitPass ? 1 : 0;
     const QRect* area = hitPass ? nullptr : g_drawArea;
-    // Thousands of primitives, one painter.
-    SurfacePass pass(app.m_pCourseSurface);
-    for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
-        if (app.m_items[i].kind == KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
-            DrawItem(i, picture);
-    for (int i = 0; i < app.m_nItems && i < kMaxItems; ++i)
-        if (app.m_items[i].kind != KindTunnel && (!area || Reaches(ItemDrawBounds(i, picture))))
-            DrawItem(i, picture);
-
-    const bool pathDesign = app.m_nDesignLayer == PathDesign;
-    for (int k = 0; k < kPathCount; ++k) {
-        const bool current = k == app.m_nPathSlot && pathDesign;
-        if (app.m_bHideNumbers == 0 || current)
-            for (int j = 0; j < kMaxNumbers; ++j)
-                if (app.m_numbers[k][j].placed == 1 && (!area || Reaches(MarkerDrawBounds(k, j))))
-                    DrawNumberMarker(picture, j, k, hitPass);
-        const CoursePath& path = app.m_paths[k];
-        if ((app.m_bHidePaths == 0 || current) && path.segmentCount > 0)
-            for (int s = 0; s < path.segmentCount && s < kMaxSegments; ++s)
-                if (!area || Reaches(SegmentDrawBounds(picture, path.segments[s])))
-                    DrawSegment(k, picture, s);
-    }
-    if (picture.segInProgress) {
-        const int slot = app.m_nPathSlot;
-        if (slot >= 0 && slot < kPathCount && app.m_paths[slot].segmentCount < kMaxSegments)
-            DrawSegment(slot, picture, app.m_paths[slot].segmentCount);
-    }
+    DrawItemsOfPicture(picture, area);
+    DrawPathsOfPicture(picture, hitPass, area);
 }
 
 void FollowAnchoredEnds(int index, CoursePicture& picture)

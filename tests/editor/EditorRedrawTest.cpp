@@ -25,6 +25,7 @@ protected:
         ++checks;
         const QRect inner(4, 4, l.fieldWidth - 8, l.fieldHeight - 8);
         const QImage shown = app->m_pWindowBuffer->image.copy(inner.translated(l.fieldLeft, l.fieldTop));
+        ForgetPictureLayers();  // nothing kept from earlier draws
         DrawCoursePicture(picture(), false);
         const QImage whole = app->m_pCourseSurface->image.copy(inner);
         if (shown != whole) {

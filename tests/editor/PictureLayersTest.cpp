@@ -1,0 +1,180 @@
+// The whole picture keeps its background and the layer of elements between
+// draws. After any change, the picture drawn must be exactly the one drawn
+// from nothing, and the paths must end up where drawing from nothing puts
+// them.
+#include "EditorViewFixture.h"
+
+#include "model/DesignFile.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct LayerStep {
+    const char* name;
+    std::function<void(CVelmoraApp&, CVelmoraView&)> change;
+    bool changesPicture;  // the picture after the step differs from before it
+};
+
+int FirstOfKind(const CVelmoraApp& app, int kind)
+{
+    for (int i = 0; i < app.m_nItems; ++i)
+        if (app.m_items[i].kind == kind)
+            return i;
+    return -1;
+}
+
+int FirstObstacle(const CVelmoraApp& app)
+{
+    for (int i = 0; i < app.m_nItems; ++i)
+        if (app.m_items[i].kind != KindText && app.m_items[i].kind != KindTunnel)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+class PictureLayersTest : public EditorViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void LoadFixture()
+    {
+        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(GetParam());
+        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
+        app->m_picture.backgroundStale = 1;
+        Repaint();
+    }
+    QImage Field() const { return app->m_pCourseSurface->image.copy(); }
+    std::vector<char> Paths() const
+    {
+        const char* bytes = reinterpret_cast<const char*>(app->m_paths);
+        return std::vector<char>(bytes, bytes + sizeof app->m_paths);
+    }
+};
+
+TEST_P(PictureLayersTest, EveryChangeShowsThePictureDrawnFromNothing)
+{
+    LoadFixture();
+    ASSERT_GE(FirstOfKind(*app, KindTunnel), 0);
+    ASSERT_GE(FirstObstacle(*app), 0);
+    ASSERT_GT(app->m_paths[0].segmentCount, 0);
+    auto stale = [](CVelmoraApp& a) { a.m_picture.backgroundStale = 1; };
+    const std::vector<LayerStep> steps = {
+        {"nothing changed", [](CVelmoraApp&, CVelmoraView&) {}, false},
+        {"an obstacle moved", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstObstacle(a)].x += 150; }, true},
+        {"an obstacle turned", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstObstacle(a)].angle += 25; }, true},
+        {"a tunnel bent", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstOfKind(a, KindTunnel)].bendStart = 40; },
+         true},
+        {"a tunnel sized", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstOfKind(a, KindTunnel)].size += 20; },
+         true},
+        {"an obstacle selected", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstObstacle(a)].selected = 1; },
+         true},
+        {"the turn readout",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitTurn;
+             a.m_picture.hitElement = &a.m_items[FirstObstacle(a)];
+             a.m_picture.buttonDown = 1;
+         },
+         true},
+        {"the readout gone",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitNone;
+             a.m_picture.hitElement = nullptr;
+             a.m_picture.buttonDown = 0;
+             a.m_items[FirstObstacle(a)].selected = 0;
+         },
+         true},
+        {"the last element deleted", [](CVelmoraApp& a, CVelmoraView&) { --a.m_nItems; }, true},
+        {"Path Design shows anchor lines", [](CVelmoraApp& a, CVelmoraView&) { a.m_nDesignLayer = PathDesign; },
+         true},
+        {"another path", [](CVelmoraApp& a, CVelmoraView&) { a.m_nPathSlot = 2; }, false},
+        {"number placement hides anchor lines", [](CVelmoraApp& a, CVelmoraView&) { a.m_bPlaceNumbers = 1; }, true},
+        {"number placement ended", [](CVelmoraApp& a, CVelmoraView&) { a.m_bPlaceNumbers = 0; }, true},
+        {"Obstacle Design",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_nDesignLayer = ObstacleDesign;
+             a.m_nPathSlot = 0;
+         },
+         true},
+        {"Hide Paths",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bHidePaths = 1;
+             stale(a);
+         },
+         true},
+        {"Hide Paths off",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bHidePaths = 0;
+             stale(a);
+         },
+         true},
+        {"a segment end taken off its anchor",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_paths[0].segments[0].fromX += 90;
+             a.m_paths[0].segments[0].fromY += 70;
+         },
+         false},
+        {"a bend point added",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             PathSegment& g = a.m_paths[0].segments[0];
+             g.bends[0] = BendPoint{(g.fromX + g.toX) / 2 + 150, (g.fromY + g.toY) / 2 + 150};
+             g.bendCount = 1;
+         },
+         true},
+        {"plain field",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bGrassBackground = 0;
+             stale(a);
+         },
+         true},
+        {"a finer grid",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_course.grid = 200;
+             stale(a);
+         },
+         true},
+        {"feet",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_course.feet = 1;
+             stale(a);
+         },
+         true},
+        {"a longer field",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_course.length += 1000;
+             stale(a);
+         },
+         true},
+        {"a larger window", [](CVelmoraApp&, CVelmoraView& v) { v.resize(1500, 900); }, true},
+        {"a text changed",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             const int t = FirstOfKind(a, KindText);
+             const int i = t >= 0 ? t : AppendItem(a, KindText, 500, 500, a.m_textDefaults);
+             std::strcpy(a.m_items[i].text, "Start here");
+         },
+         true},
+        {"its colour", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstOfKind(a, KindText)].textColour = 0xFF; },
+         true},
+    };
+    for (const LayerStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QImage before = Field();
+        step.change(*app, *view);
+        Repaint();
+        const QImage kept = Field();
+        const std::vector<char> keptPaths = Paths();
+        ForgetPictureLayers();
+        app->m_picture.backgroundStale = 1;
+        Repaint();
+        const QImage fresh = Field();
+        EXPECT_TRUE(kept == fresh) << "the picture drawn with the kept layers is not the one drawn from nothing";
+        EXPECT_TRUE(keptPaths == Paths()) << "the paths were left elsewhere than drawing from nothing puts them";
+        if (step.changesPicture)
+            EXPECT_FALSE(before == fresh) << "the step does not change the picture, so it shows nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PictureLayersTest, ::testing::Values("trial.vmx", "limits.vmx"));
