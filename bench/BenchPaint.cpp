@@ -7,6 +7,8 @@
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
 #include "bench/BenchSizes.h"
+#include "bench/BenchView.h"
+#include "editor/ToolPanel.h"
 #include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 void InitVelmoraResources();
 
@@ -32,7 +35,9 @@ bool ReadFixture(CVelmoraApp& app, const char* fixture)
 }
 
 // Arguments: client width, client height.
-void Paint(benchmark::State& state, const char* fixture, bool elementsChange)
+enum class Change { Nothing, Paths, Elements };
+
+void Paint(benchmark::State& state, const char* fixture, Change change)
 {
     CVelmoraApp app;
     app.InitInstance(false);
@@ -48,31 +53,87 @@ void Paint(benchmark::State& state, const char* fixture, bool elementsChange)
         return;
     }
     view.OnDraw();  // first paint: surfaces, background, panel set-up
+    if (change == Change::Paths && app.m_numbers[0][0].placed != 1) {
+        state.SkipWithError("the fixture's first path has no number 1");
+        return;
+    }
+    // One unit to and fro: an element, or number 1 of the first path.
     float step = 1.0f;
     for (auto _ : state) {
-        if (elementsChange) {
-            app.m_items[0].x += step;  // one unit to and fro
-            step = -step;
-        }
+        if (change == Change::Elements)
+            app.m_items[0].x += step;
+        else if (change == Change::Paths)
+            app.m_numbers[0][0].x += step;
+        step = -step;
         view.OnDraw();
         benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
     }
     state.counters["elements"] = app.m_nItems;
 }
 
-// The whole paint as after a change that leaves the elements as they were
-// (another layer or path, a Hide switch, a path being drawn, number
-// placement): the layer of elements kept from the last paint is used.
+// The whole paint with nothing changed since the last one (the window
+// uncovered, a click that selects nothing): the kept picture is used.
 void FullPaint(benchmark::State& state, const char* fixture)
 {
-    Paint(state, fixture, false);
+    Paint(state, fixture, Change::Nothing);
 }
 
-// The whole paint after the elements changed: an element moves every time,
-// so the elements are drawn anew as well.
+// The whole paint after the paths changed (another path or layer, a Hide
+// switch, a path edited with a dialog): the elements are kept, the numbers
+// and paths drawn anew.
+void FullPaintPathsChanged(benchmark::State& state, const char* fixture)
+{
+    Paint(state, fixture, Change::Paths);
+}
+
+// The whole paint after the elements changed: everything but the
+// backgrounds is drawn anew.
 void FullPaintElementsChanged(benchmark::State& state, const char* fixture)
 {
-    Paint(state, fixture, true);
+    Paint(state, fixture, Change::Elements);
+}
+
+// A click on a panel button that changes what the whole picture shows, and
+// the paint that follows, as the user switches back and forth: the layers
+// (Obstacle Design, Path Design), a Hide switch (Hide Paths on and off), or
+// the current path (Black, Blue; in Path Design).
+void PanelSwitch(benchmark::State& state, const char* fixture, int first, int second, bool pathDesign)
+{
+    BenchView v(fixture);
+    v.view->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    v.view->OnDraw();
+    if (!v.ok || v.view->width() != state.range(0)) {
+        state.SkipWithError("the fixture could not be shown at the client size");
+        return;
+    }
+    auto shown = [&] { return std::make_tuple(v.app.m_nDesignLayer, v.app.m_nPathSlot, v.app.m_bHidePaths); };
+    int changes = 0;
+    auto click = [&](int command) {
+        const auto before = shown();
+        int index = -1;
+        for (int i = 0; i < v.app.m_panel.count; ++i)
+            if (v.app.m_panel.buttons[i].commandId == command)
+                index = i;
+        int left = 0, top = 0, width = 0, height = 0;
+        ButtonRect(index, left, top, width, height);
+        const QPoint centre(left + width / 2, top + height / 2);
+        v.Send(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        v.Send(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+        v.Send(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+        if (v.view->m_bFullPaint)
+            v.view->OnDraw();
+        changes += shown() != before;
+    };
+    if (pathDesign)
+        click(407);
+    changes = 0;
+    bool atFirst = false;
+    for (auto _ : state) {
+        click(atFirst ? second : first);
+        atFirst = !atFirst;
+    }
+    if (changes < state.iterations())
+        state.SkipWithError("a click did not switch");
 }
 
 // The paint after the client size changed, as at every step of dragging the
@@ -169,11 +230,31 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
 
 BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaintPathsChanged, trial, "trial.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaintPathsChanged, limits, "limits.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaintElementsChanged, trial, "trial.vmx")
     ->Apply(ClientSizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9);
 BENCHMARK_CAPTURE(FullPaintElementsChanged, limits, "limits.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(PanelSwitch, layers_limits, "limits.vmx", 407, 4, false)
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(PanelSwitch, hide_paths_limits, "limits.vmx", 38, 38, false)
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9);
+BENCHMARK_CAPTURE(PanelSwitch, path_slot_limits, "limits.vmx", 420, 422, true)
     ->Apply(ClientSizes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9);

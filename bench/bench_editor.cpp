@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ void FreeSurfaces(CVelmoraApp& app)
     app.m_pCourseSurface = nullptr;
 }
 
+// Points spread over the field, in window coordinates.
+std::vector<QPoint> PointsAcrossField(const CVelmoraApp& app)
+{
+    const ViewLayout& l = app.m_layout;
+    std::vector<QPoint> points;
+    for (int k = 0; k < 40; ++k)
+        points.emplace_back(l.fieldLeft + (k * 97) % l.fieldWidth, l.fieldTop + (k * 61) % l.fieldHeight);
+    return points;
+}
+
 // Hover: the pointer visits the centre of every element and points between
 // them, as a user's pointer crosses the course.
 void HoverStep(benchmark::State& state, const char* fixture, int layer)
@@ -66,8 +77,8 @@ void HoverStep(benchmark::State& state, const char* fixture, int layer)
         points.emplace_back(l.fieldLeft + static_cast<int>(e.x * app->m_fScale),
                             l.fieldTop + static_cast<int>(e.y * app->m_fScale));
     }
-    for (int k = 0; k < 40; ++k)
-        points.emplace_back(l.fieldLeft + (k * 97) % l.fieldWidth, l.fieldTop + (k * 61) % l.fieldHeight);
+    for (const QPoint& p : PointsAcrossField(*app))
+        points.push_back(p);
     size_t next = 0;
     for (auto _ : state) {
         const QPoint p = points[next];
@@ -108,6 +119,55 @@ void DragStep(benchmark::State& state, const char* fixture)
     FreeSurfaces(*app);
 }
 
+// Drawing a path: an open segment from the first segment's start follows
+// the pointer over the field (hit test, whole picture, copy to the window).
+// A full path gives up its last segment to make room for the open one.
+void OpenSegmentStep(benchmark::State& state, const char* fixture)
+{
+    auto app = LoadApp(state, fixture, PathDesign);
+    if (!app || app->m_paths[app->m_nPathSlot].segmentCount == 0) {
+        state.SkipWithError("fixture not readable or without a path");
+        return;
+    }
+    CoursePath& path = app->m_paths[app->m_nPathSlot];
+    path.segmentCount = std::min(path.segmentCount, kMaxSegments - 1);
+    PathSegment& open = path.segments[path.segmentCount];
+    open = path.segments[0];
+    open.toItem = -1;
+    open.bendCount = 0;
+    app->m_picture.segInProgress = 1;
+    const std::vector<QPoint> points = PointsAcrossField(*app);
+    size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = points[next];
+        next = (next + 1) % points.size();
+        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
+    }
+    FreeSurfaces(*app);
+}
+
+// Number placement: the next free number follows the pointer over the field
+// (whole picture with the number on it). A design with every number placed
+// frees the last one.
+void NumberPreviewStep(benchmark::State& state, const char* fixture)
+{
+    auto app = LoadApp(state, fixture, PathDesign);
+    if (!app) {
+        state.SkipWithError("fixture not readable");
+        return;
+    }
+    app->m_numbers[app->m_nPathSlot][kMaxNumbers - 1].placed = 0;
+    app->m_bPlaceNumbers = 1;
+    const std::vector<QPoint> points = PointsAcrossField(*app);
+    size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = points[next];
+        next = (next + 1) % points.size();
+        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
+    }
+    FreeSurfaces(*app);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(HoverStep, trial_obstacles, "trial.vmx", ObstacleDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -116,3 +176,13 @@ BENCHMARK_CAPTURE(HoverStep, limits_obstacles, "limits.vmx", ObstacleDesign)->Ap
 BENCHMARK_CAPTURE(HoverStep, limits_paths, "limits.vmx", PathDesign)->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(DragStep, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(OpenSegmentStep, limits, "limits.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(NumberPreviewStep, limits, "limits.vmx")
+    ->Apply(ClientSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -207,84 +207,105 @@ BackgroundInputs CurrentBackgroundInputs(const CoursePicture& picture, const Smo
     return in;
 }
 
-// The background layer with every element drawn on it, kept from the last
-// whole picture shown in the window, with what it was drawn from. Most whole
-// pictures (a path being drawn, number placement, the Hide switches, another
-// path or layer) leave the elements as they were and draw only the paths
-// and numbers anew over a copy of it; drawing on a copy of the same pixels
-// gives the same pixels.
-struct ItemsInputs {
-    uint64_t background;  // generation of the background layer's pixels
-    int32_t width, height;
-    float scale;
-    int32_t thinWidth, lineWidth, headSize, labelSize, labelPad;
-    uint32_t colours[5];
-    int32_t designLayer, placeNumbers, printing, feet;
-    int32_t hitMode, buttonDown, ctrlMulti;
-    int32_t hitElement;  // index in the element table, -1 none, -2 elsewhere
-    int32_t itemCount;
-};
-// Compared byte for byte: no padding.
-static_assert(sizeof(ItemsInputs) == 8 + 22 * 4, "ItemsInputs has no padding");
-static_assert(sizeof(BackgroundInputs) == 14 * 4, "BackgroundInputs has no padding");
-
-struct ItemsLayer {
+// Layers kept from the last whole picture shown in the window, each with
+// the bytes of everything it was drawn from: the background with the
+// elements on it, and that with the numbers and paths on it as well (all but
+// an open segment). Most whole pictures change only what lies above one of
+// them (a path being drawn, number placement, the Hide switches, another
+// path or layer, a click that selects nothing) and start from a copy of it:
+// drawing the same things over the same pixels gives the same pixels.
+struct KeptLayer {
     SmoothSurface* surface = nullptr;
     bool valid = false;
-    ItemsInputs inputs;
-    std::vector<CourseItem> items;
+    std::vector<unsigned char> inputs;
 };
+
+void AppendBytes(std::vector<unsigned char>& to, const void* from, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    to.insert(to.end(), bytes, bytes + size);
+}
+
+template <typename T>
+void AppendValue(std::vector<unsigned char>& to, T value)
+{
+    AppendBytes(to, &value, sizeof value);
+}
+
+// Compared byte for byte: no padding.
+static_assert(sizeof(BackgroundInputs) == 14 * 4, "BackgroundInputs has no padding");
 
 uint64_t g_backgroundGeneration = 0;
 bool g_backgroundKnown = false;
 BackgroundInputs g_backgroundInputs;
-ItemsLayer g_itemsLayer;
+KeptLayer g_itemsLayer;
+KeptLayer g_pathsLayer;
 
-ItemsInputs CurrentItemsInputs(const CoursePicture& picture, const SmoothSurface* course)
+// Everything the elements are drawn from (the drawing pass, not the hit
+// pass): the background's pixels, sizes, colours, layer and marks, and the
+// elements themselves.
+std::vector<unsigned char> ItemsInputs(const CoursePicture& picture, const SmoothSurface* course)
 {
     const CVelmoraApp& app = *theApp;
-    ItemsInputs in;
-    std::memset(&in, 0, sizeof in);
-    in.background = g_backgroundGeneration;
-    in.width = course->width;
-    in.height = course->height;
-    in.scale = app.m_fScale;
-    in.thinWidth = picture.thinWidth;
-    in.lineWidth = picture.lineWidth;
-    in.headSize = picture.headSize;
-    in.labelSize = picture.labelSize;
-    in.labelPad = picture.labelPad;
-    in.colours[0] = picture.colourBlack;
-    in.colours[1] = picture.colourRed;
-    in.colours[2] = picture.colourBlue;
-    in.colours[3] = picture.colourWhite;
-    in.colours[4] = picture.colourTunnel;
-    in.designLayer = app.m_nDesignLayer;
-    in.placeNumbers = app.m_bPlaceNumbers;
-    in.printing = app.m_bPrinting;
-    in.feet = CourseInFeet(app.m_course) ? 1 : 0;
-    in.hitMode = picture.hitMode;
-    in.buttonDown = picture.buttonDown;
-    in.ctrlMulti = picture.ctrlMulti;
+    std::vector<unsigned char> in;
+    in.reserve(64 + sizeof(CourseItem) * static_cast<size_t>(std::clamp<int32_t>(app.m_nItems, 0, kMaxItems)));
+    AppendValue(in, g_backgroundGeneration);
+    AppendValue(in, course->width);
+    AppendValue(in, course->height);
+    AppendValue(in, app.m_layout.fieldWidth);
+    AppendValue(in, app.m_fScale);
+    for (int32_t v : {picture.thinWidth, picture.lineWidth, picture.headSize, picture.labelSize, picture.labelPad})
+        AppendValue(in, v);
+    for (uint32_t c : {picture.colourBlack, picture.colourRed, picture.colourBlue, picture.colourWhite,
+                       picture.colourTunnel})
+        AppendValue(in, c);
+    for (int32_t v : {app.m_nDesignLayer, app.m_bPlaceNumbers, app.m_bPrinting, app.m_bGrassBackground,
+                      CourseInFeet(app.m_course) ? 1 : 0, picture.ctrlMulti})
+        AppendValue(in, v);
+    // The readout of an element being turned or sized; the hit test's other
+    // findings change nothing drawn.
+    const bool readout = picture.buttonDown == 1 && (picture.hitMode == HitTurn || picture.hitMode == HitSize);
     const CourseItem* hit = picture.hitElement;
-    in.hitElement = !hit ? -1 : hit >= app.m_items && hit < app.m_items + kMaxItems ? int32_t(hit - app.m_items) : -2;
-    in.itemCount = std::clamp<int32_t>(app.m_nItems, 0, kMaxItems);
+    const int32_t hitIndex =
+        !hit ? -1 : hit >= app.m_items && hit < app.m_items + kMaxItems ? int32_t(hit - app.m_items) : -2;
+    AppendValue(in, readout ? picture.hitMode : int32_t(HitNone));
+    AppendValue(in, readout ? hitIndex : -1);
+    const int32_t count = std::clamp<int32_t>(app.m_nItems, 0, kMaxItems);
+    AppendValue(in, count);
+    AppendBytes(in, app.m_items, sizeof(CourseItem) * static_cast<size_t>(count));
     return in;
 }
 
-bool ItemsLayerHolds(const ItemsInputs& inputs, const SmoothSurface* course)
+// Everything the numbers and paths are drawn from, beyond the elements'
+// inputs: the switches, the current path, the placed numbers and the
+// segments (not the measured lengths, which only the readout shows). A bend
+// point being dragged is never kept.
+std::vector<unsigned char> PathsInputs(const std::vector<unsigned char>& items)
 {
-    const ItemsLayer& kept = g_itemsLayer;
-    if (!kept.valid || !kept.surface || kept.surface->width != course->width ||
-        kept.surface->height != course->height || std::memcmp(&kept.inputs, &inputs, sizeof inputs) != 0)
-        return false;
-    const size_t bytes = sizeof(CourseItem) * static_cast<size_t>(inputs.itemCount);
-    return bytes == 0 || std::memcmp(kept.items.data(), theApp->m_items, bytes) == 0;
+    const CVelmoraApp& app = *theApp;
+    std::vector<unsigned char> in = items;
+    in.reserve(items.size() + 64 + sizeof app.m_numbers + kPathCount * offsetof(CoursePath, length));
+    for (int32_t v : {app.m_bHideNumbers, app.m_bHidePaths, app.m_bHideDistances, app.m_nPathSlot})
+        AppendValue(in, v);
+    for (int k = 0; k < kPathCount; ++k)
+        for (int j = 0; j < kMaxNumbers; ++j) {
+            // Only placed numbers are drawn; a preview moves an unplaced one.
+            const NumberMarker& m = app.m_numbers[k][j];
+            AppendValue(in, m.placed == 1 ? m : NumberMarker{});
+        }
+    for (int k = 0; k < kPathCount; ++k)
+        AppendBytes(in, &app.m_paths[k], offsetof(CoursePath, length));
+    return in;
 }
 
-void KeepItemsLayer(const ItemsInputs& inputs, const SmoothSurface* course)
+bool Holds(const KeptLayer& kept, const std::vector<unsigned char>& inputs, const SmoothSurface* course)
 {
-    ItemsLayer& kept = g_itemsLayer;
+    return kept.valid && kept.surface && kept.surface->width == course->width &&
+           kept.surface->height == course->height && kept.inputs == inputs;
+}
+
+void Keep(KeptLayer& kept, std::vector<unsigned char> inputs, const SmoothSurface* course)
+{
     kept.valid = false;
     if (kept.surface && (kept.surface->width != course->width || kept.surface->height != course->height)) {
         DestroySmoothSurface(kept.surface);
@@ -295,8 +316,7 @@ void KeepItemsLayer(const ItemsInputs& inputs, const SmoothSurface* course)
     if (!kept.surface || !kept.surface->bits)
         return;
     CopySurface(kept.surface, course);
-    kept.inputs = inputs;
-    kept.items.assign(theApp->m_items, theApp->m_items + inputs.itemCount);
+    kept.inputs = std::move(inputs);
     kept.valid = true;
 }
 
@@ -313,7 +333,7 @@ void DrawItemsOfPicture(CoursePicture& picture, const QRect* area)
             DrawItem(i, picture);
 }
 
-// The numbers and segments of each path, and the segment being drawn.
+// The numbers and segments of each path.
 void DrawPathsOfPicture(CoursePicture& picture, bool hitPass, const QRect* area)
 {
     CVelmoraApp& app = *theApp;
@@ -331,10 +351,18 @@ void DrawPathsOfPicture(CoursePicture& picture, bool hitPass, const QRect* area)
                 if (!area || Reaches(SegmentDrawBounds(picture, path.segments[s])))
                     DrawSegment(k, picture, s);
     }
-    if (picture.segInProgress) {
-        const int slot = app.m_nPathSlot;
-        if (slot >= 0 && slot < kPathCount && app.m_paths[slot].segmentCount < kMaxSegments)
-            DrawSegment(slot, picture, app.m_paths[slot].segmentCount);
+}
+
+// The segment being drawn, over everything else.
+void DrawOpenSegment(CoursePicture& picture)
+{
+    CVelmoraApp& app = *theApp;
+    if (!picture.segInProgress)
+        return;
+    const int slot = app.m_nPathSlot;
+    if (slot >= 0 && slot < kPathCount && app.m_paths[slot].segmentCount < kMaxSegments) {
+        SurfacePass pass(app.m_pCourseSurface);
+        DrawSegment(slot, picture, app.m_paths[slot].segmentCount);
     }
 }
 
@@ -344,6 +372,7 @@ void ForgetPictureLayers()
 {
     g_backgroundKnown = false;
     g_itemsLayer.valid = false;
+    g_pathsLayer.valid = false;
 }
 
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
@@ -377,21 +406,34 @@ void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
         picture.backgroundStale = 0;
     }
 
-    // Exports and printouts draw at their own sizes and marks: never kept.
+    // Exports and printouts draw at their own sizes and marks, and a bend
+    // point being dragged moves as its segment is drawn: never kept.
     const bool keep = layer->bits && course->bits && !picture.outputPicture && !app.m_bPrinting;
+    const bool keepPaths = keep && !(picture.hitMode == HitBendPoint && picture.dragging == 1);
     picture.hitPass = 0;
-    const ItemsInputs inputs = keep ? CurrentItemsInputs(picture, course) : ItemsInputs{};
-    if (keep && ItemsLayerHolds(inputs, course)) {
-        CopySurface(course, g_itemsLayer.surface);
+    std::vector<unsigned char> items = keep ? ItemsInputs(picture, course) : std::vector<unsigned char>{};
+    if (keep && Holds(g_itemsLayer, items, course)) {
         FollowAllAnchoredEnds();  // as drawing the elements would
+        std::vector<unsigned char> paths = keepPaths ? PathsInputs(items) : std::vector<unsigned char>{};
+        if (keepPaths && Holds(g_pathsLayer, paths, course)) {
+            CopySurface(course, g_pathsLayer.surface);
+        } else {
+            CopySurface(course, g_itemsLayer.surface);
+            DrawPathsOfPicture(picture, false, nullptr);
+            if (keepPaths)
+                Keep(g_pathsLayer, std::move(paths), course);
+        }
     } else {
         if (layer->bits && course->bits)
             CopySurface(course, layer);
         DrawItemsOfPicture(picture, nullptr);
         if (keep)
-            KeepItemsLayer(inputs, course);
+            Keep(g_itemsLayer, items, course);
+        DrawPathsOfPicture(picture, false, nullptr);
+        if (keepPaths)
+            Keep(g_pathsLayer, PathsInputs(items), course);
     }
-    DrawPathsOfPicture(picture, false, nullptr);
+    DrawOpenSegment(picture);
     UpdatePathLength(picture, app.m_nPathSlot);
     ShowPathLength();
 
@@ -415,6 +457,7 @@ void DrawAllItems(bool hitPass, CoursePicture& picture)
     const QRect* area = hitPass ? nullptr : g_drawArea;
     DrawItemsOfPicture(picture, area);
     DrawPathsOfPicture(picture, hitPass, area);
+    DrawOpenSegment(picture);
 }
 
 void FollowAnchoredEnds(int index, CoursePicture& picture)

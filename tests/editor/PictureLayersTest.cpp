@@ -124,6 +124,91 @@ TEST_P(PictureLayersTest, EveryChangeShowsThePictureDrawnFromNothing)
              g.bendCount = 1;
          },
          true},
+        {"a number moved",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_numbers[0][0].placed = 1;
+             a.m_numbers[0][0].x = 700;
+             a.m_numbers[0][0].y = 650;
+         },
+         true},
+        {"a number selected", [](CVelmoraApp& a, CVelmoraView&) { a.m_numbers[0][0].selected = 1; }, true},
+        {"an unplaced number under the pointer",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_numbers[1][kMaxNumbers - 1] = NumberMarker{0, 0, 900, 900};
+         },
+         false},
+        {"Hide Numbers",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bHideNumbers = 1;
+             stale(a);
+         },
+         true},
+        {"Hide Numbers off",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bHideNumbers = 0;
+             stale(a);
+         },
+         true},
+        {"Hide Distances",
+         [&](CVelmoraApp& a, CVelmoraView&) {
+             a.m_bHideDistances = 1;
+             stale(a);
+         },
+         true},
+        {"a segment selected", [](CVelmoraApp& a, CVelmoraView&) { a.m_paths[0].segments[1].selected = 1; }, true},
+        {"the hit test found something", [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitBody;
+             a.m_picture.hitElement = &a.m_items[0];
+         }, false},
+        {"an open segment",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitNone;
+             a.m_picture.hitElement = nullptr;
+             a.m_paths[0].segments[1].selected = 0;
+             CoursePath& path = a.m_paths[a.m_nPathSlot];
+             if (path.segmentCount >= kMaxSegments)
+                 path.segmentCount = kMaxSegments - 1;  // room for one being drawn
+             PathSegment& open = path.segments[path.segmentCount];
+             open = path.segments[0];
+             open.toItem = -1;
+             open.bendCount = 0;
+             a.m_picture.segInProgress = 1;
+             a.m_fPointerCourseX = 1500;
+             a.m_fPointerCourseY = 1200;
+         },
+         true},
+        {"the open segment follows the pointer",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_fPointerCourseX = 2500;
+             a.m_fPointerCourseY = 900;
+         },
+         true},
+        {"the open segment abandoned",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             CoursePath& path = a.m_paths[a.m_nPathSlot];
+             path.segments[path.segmentCount] = PathSegment{};
+             path.segments[path.segmentCount].fromItem = -1;
+             a.m_picture.segInProgress = 0;
+         },
+         true},
+        {"a bend point dragged",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitBendPoint;
+             a.m_picture.dragging = 1;
+             a.m_picture.hitSegment = &a.m_paths[0].segments[0];
+             a.m_picture.bendIndex = 0;
+             a.m_fPointerCourseX = 2000;
+             a.m_fPointerCourseY = 1000;
+         },
+         true},
+        {"and let go",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_picture.hitMode = HitNone;
+             a.m_picture.dragging = 0;
+             a.m_picture.hitSegment = nullptr;
+             a.m_paths[0].segments[0].bends[0] = BendPoint{1200, 2000};
+         },
+         true},
         {"plain field",
          [&](CVelmoraApp& a, CVelmoraView&) {
              a.m_bGrassBackground = 0;
