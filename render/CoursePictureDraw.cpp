@@ -213,11 +213,18 @@ BackgroundInputs CurrentBackgroundInputs(const CoursePicture& picture, const Smo
 // an open segment). Most whole pictures change only what lies above one of
 // them (a path being drawn, number placement, the Hide switches, another
 // path or layer, a click that selects nothing) and start from a copy of it:
-// drawing the same things over the same pixels gives the same pixels.
+// drawing the same things over the same pixels gives the same pixels. Two
+// of each are kept, so that switching between two layers or back and forth
+// between two states finds both.
 struct KeptLayer {
     SmoothSurface* surface = nullptr;
     bool valid = false;
     std::vector<unsigned char> inputs;
+};
+
+struct KeptLayers {
+    KeptLayer entries[2];
+    int newest = 0;
 };
 
 void AppendBytes(std::vector<unsigned char>& to, const void* from, size_t size)
@@ -238,8 +245,8 @@ static_assert(sizeof(BackgroundInputs) == 14 * 4, "BackgroundInputs has no paddi
 uint64_t g_backgroundGeneration = 0;
 bool g_backgroundKnown = false;
 BackgroundInputs g_backgroundInputs;
-KeptLayer g_itemsLayer;
-KeptLayer g_pathsLayer;
+KeptLayers g_itemsLayers;
+KeptLayers g_pathsLayers;
 
 // Everything the elements are drawn from (the drawing pass, not the hit
 // pass): the background's pixels, sizes, colours, layer and marks, and the
@@ -277,7 +284,7 @@ std::vector<unsigned char> ItemsInputs(const CoursePicture& picture, const Smoot
 }
 
 // Everything the numbers and paths are drawn from, beyond the elements'
-// inputs: the switches, the current path, the placed numbers and the
+// inputs: the switches, which paths they hide, the placed numbers and the
 // segments (not the measured lengths, which only the readout shows). A bend
 // point being dragged is never kept.
 std::vector<unsigned char> PathsInputs(const std::vector<unsigned char>& items)
@@ -285,8 +292,16 @@ std::vector<unsigned char> PathsInputs(const std::vector<unsigned char>& items)
     const CVelmoraApp& app = *theApp;
     std::vector<unsigned char> in = items;
     in.reserve(items.size() + 64 + sizeof app.m_numbers + kPathCount * offsetof(CoursePath, length));
-    for (int32_t v : {app.m_bHideNumbers, app.m_bHidePaths, app.m_bHideDistances, app.m_nPathSlot})
-        AppendValue(in, v);
+    // Which paths show their numbers and segments: the Hide switches spare
+    // the current path in Path Design; otherwise the current path draws as
+    // any other.
+    const bool pathDesign = app.m_nDesignLayer == PathDesign;
+    for (int k = 0; k < kPathCount; ++k) {
+        const bool current = k == app.m_nPathSlot && pathDesign;
+        AppendValue(in, int32_t(app.m_bHideNumbers == 0 || current));
+        AppendValue(in, int32_t(app.m_bHidePaths == 0 || current));
+    }
+    AppendValue(in, app.m_bHideDistances);
     for (int k = 0; k < kPathCount; ++k)
         for (int j = 0; j < kMaxNumbers; ++j) {
             // Only placed numbers are drawn; a preview moves an unplaced one.
@@ -298,26 +313,45 @@ std::vector<unsigned char> PathsInputs(const std::vector<unsigned char>& items)
     return in;
 }
 
-bool Holds(const KeptLayer& kept, const std::vector<unsigned char>& inputs, const SmoothSurface* course)
+// The kept layer drawn from these inputs, at the course surface's size, or
+// null.
+const SmoothSurface* Find(KeptLayers& kept, const std::vector<unsigned char>& inputs, const SmoothSurface* course)
 {
-    return kept.valid && kept.surface && kept.surface->width == course->width &&
-           kept.surface->height == course->height && kept.inputs == inputs;
+    for (int i = 0; i < 2; ++i) {
+        const KeptLayer& e = kept.entries[i];
+        if (e.valid && e.surface && e.surface->width == course->width && e.surface->height == course->height &&
+            e.inputs == inputs) {
+            kept.newest = i;
+            return e.surface;
+        }
+    }
+    return nullptr;
 }
 
-void Keep(KeptLayer& kept, std::vector<unsigned char> inputs, const SmoothSurface* course)
+// Keeps a copy of the course surface as drawn from these inputs, in place of
+// the older of the two.
+void Keep(KeptLayers& kept, std::vector<unsigned char> inputs, const SmoothSurface* course)
 {
-    kept.valid = false;
-    if (kept.surface && (kept.surface->width != course->width || kept.surface->height != course->height)) {
-        DestroySmoothSurface(kept.surface);
-        kept.surface = nullptr;
+    kept.newest = 1 - kept.newest;
+    KeptLayer& e = kept.entries[kept.newest];
+    e.valid = false;
+    if (e.surface && (e.surface->width != course->width || e.surface->height != course->height)) {
+        DestroySmoothSurface(e.surface);
+        e.surface = nullptr;
     }
-    if (!kept.surface)
-        kept.surface = CreateSmoothSurface(course->width, course->height);
-    if (!kept.surface || !kept.surface->bits)
+    if (!e.surface)
+        e.surface = CreateSmoothSurface(course->width, course->height);
+    if (!e.surface || !e.surface->bits)
         return;
-    CopySurface(kept.surface, course);
-    kept.inputs = std::move(inputs);
-    kept.valid = true;
+    CopySurface(e.surface, course);
+    e.inputs = std::move(inputs);
+    e.valid = true;
+}
+
+void Forget(KeptLayers& kept)
+{
+    for (KeptLayer& e : kept.entries)
+        e.valid = false;
 }
 
 // The elements, tunnels first (they lie under everything else).
@@ -371,8 +405,8 @@ void DrawOpenSegment(CoursePicture& picture)
 void ForgetPictureLayers()
 {
     g_backgroundKnown = false;
-    g_itemsLayer.valid = false;
-    g_pathsLayer.valid = false;
+    Forget(g_itemsLayers);
+    Forget(g_pathsLayers);
 }
 
 void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
@@ -412,26 +446,28 @@ void DrawCoursePicture(CoursePicture& picture, bool copyToScreen)
     const bool keepPaths = keep && !(picture.hitMode == HitBendPoint && picture.dragging == 1);
     picture.hitPass = 0;
     std::vector<unsigned char> items = keep ? ItemsInputs(picture, course) : std::vector<unsigned char>{};
-    if (keep && Holds(g_itemsLayer, items, course)) {
+    const SmoothSurface* keptItems = keep ? Find(g_itemsLayers, items, course) : nullptr;
+    if (keptItems) {
         FollowAllAnchoredEnds();  // as drawing the elements would
         std::vector<unsigned char> paths = keepPaths ? PathsInputs(items) : std::vector<unsigned char>{};
-        if (keepPaths && Holds(g_pathsLayer, paths, course)) {
-            CopySurface(course, g_pathsLayer.surface);
+        const SmoothSurface* keptPaths = keepPaths ? Find(g_pathsLayers, paths, course) : nullptr;
+        if (keptPaths) {
+            CopySurface(course, keptPaths);
         } else {
-            CopySurface(course, g_itemsLayer.surface);
+            CopySurface(course, keptItems);
             DrawPathsOfPicture(picture, false, nullptr);
             if (keepPaths)
-                Keep(g_pathsLayer, std::move(paths), course);
+                Keep(g_pathsLayers, std::move(paths), course);
         }
     } else {
         if (layer->bits && course->bits)
             CopySurface(course, layer);
         DrawItemsOfPicture(picture, nullptr);
         if (keep)
-            Keep(g_itemsLayer, items, course);
+            Keep(g_itemsLayers, items, course);
         DrawPathsOfPicture(picture, false, nullptr);
         if (keepPaths)
-            Keep(g_pathsLayer, PathsInputs(items), course);
+            Keep(g_pathsLayers, PathsInputs(items), course);
     }
     DrawOpenSegment(picture);
     UpdatePathLength(picture, app.m_nPathSlot);

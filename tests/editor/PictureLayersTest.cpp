@@ -99,10 +99,21 @@ TEST_P(PictureLayersTest, EveryChangeShowsThePictureDrawnFromNothing)
              a.m_nPathSlot = 0;
          },
          true},
+        {"Path Design again", [](CVelmoraApp& a, CVelmoraView&) { a.m_nDesignLayer = PathDesign; }, true},
+        {"Obstacle Design again", [](CVelmoraApp& a, CVelmoraView&) { a.m_nDesignLayer = ObstacleDesign; }, true},
         {"Hide Paths",
          [&](CVelmoraApp& a, CVelmoraView&) {
              a.m_bHidePaths = 1;
              stale(a);
+         },
+         true},
+        {"Path Design shows the current path", [](CVelmoraApp& a, CVelmoraView&) { a.m_nDesignLayer = PathDesign; },
+         true},
+        {"another current path", [](CVelmoraApp& a, CVelmoraView&) { a.m_nPathSlot = 1; }, true},
+        {"Obstacle Design hides every path",
+         [](CVelmoraApp& a, CVelmoraView&) {
+             a.m_nDesignLayer = ObstacleDesign;
+             a.m_nPathSlot = 0;
          },
          true},
         {"Hide Paths off",
