@@ -1,6 +1,6 @@
 // The whole course picture: sizes and colours for the surface, the cached
-// field background with its grid, and the fixed order of everything drawn
-// (and hit-tested) on it.
+// field background with its grid, the layers kept between whole pictures,
+// and the fixed order of everything drawn (and hit-tested) on it.
 #include "app/VelmoraApp.h"
 #include "editor/Editor.h"
 #include "render/CoursePicture.h"
@@ -170,10 +170,6 @@ SmoothSurface* PartSurface(const SmoothSurface* course)
         g_partSurface = CreateSmoothSurface(course->width, course->height);
     return g_partSurface;
 }
-
-}  // namespace
-
-namespace {
 
 // What the background layer was last drawn from. The layer is marked stale
 // by many commands (the Hide switches, for one) that leave all of this as
