@@ -24,10 +24,7 @@ void RebuildBackground()
 {
     CVelmoraApp& app = *theApp;
     PaintWindowBackground();
-    ImageBuffer logo;
-    LoadImageBuffer(426, logo);
-    if (logo.bits)
-        BlitKeyed(app.m_pBackgroundBuffer, &logo, 25, 5, false, true);
+    BlitKeyedResource(426, app.m_pBackgroundBuffer, 25, 5, false, true);  // the logo
     DrawSurfaceText(app.m_pBackgroundBuffer, 13, false, kVersionColour, 85, 25, app.m_szVersion);
 }
 

@@ -77,28 +77,6 @@ void SetFontRendering(QFont& font)
     font.setHintingPreference(QFont::PreferFullHinting);
 }
 
-// Writes `colour` to the pixels x0 <= x < x1, y0 <= y < y1 inside the surface.
-void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1)
-{
-    if (!HasPixels(s))
-        return;
-    s->bits = s->image.bits();
-    const int w = s->image.width(), h = s->image.height();
-    const size_t stride = size_t(s->image.bytesPerLine());
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, w);
-    y1 = std::min(y1, h);
-    for (int y = y0; y < y1; ++y) {
-        uchar* p = s->bits + size_t(y) * stride + 4 * size_t(x0);
-        for (int x = x0; x < x1; ++x, p += 4) {
-            p[0] = uchar((colour >> 16) & 0xFF);
-            p[1] = uchar((colour >> 8) & 0xFF);
-            p[2] = uchar(colour & 0xFF);
-        }
-    }
-}
-
 int BigEndianU16(const QByteArray& bytes, int offset)
 {
     return (static_cast<uchar>(bytes.at(offset)) << 8) | static_cast<uchar>(bytes.at(offset + 1));

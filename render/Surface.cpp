@@ -1,6 +1,8 @@
 // Surfaces and the raster operations that read and write their pixel bytes.
 // A pixel is four bytes: blue, green, red, 0xFF. Raster code only ever writes
-// bytes 0 to 2.
+// bytes 0 to 2. Operations over runs of pixels handle a pixel as one 32-bit
+// word (blue in its low byte, as Format_RGB32 defines it) and keep its top
+// byte as it is.
 #include "render/Surface.h"
 
 #include "app/VelmoraApp.h"
@@ -74,6 +76,53 @@ inline void SetPixel(uchar* p, int red, int green, int blue)
     p[2] = uchar(red);
 }
 
+// A colour 0x00BBGGRR as the bytes 0 to 2 of a pixel word.
+inline uint32_t PixelWord(uint32_t colour)
+{
+    return (uint32_t(RedOf(colour)) << 16) | (uint32_t(GreenOf(colour)) << 8) | uint32_t(BlueOf(colour));
+}
+
+inline uint32_t* RowWords(uchar* bits, size_t stride, int y)
+{
+    return reinterpret_cast<uint32_t*>(bits + size_t(y) * stride);
+}
+
+// `count` pixels from `p` take the colour `word` (bytes 0 to 2 of a pixel
+// word); their fourth bytes stay.
+inline void FillWords(uint32_t* p, int count, uint32_t word)
+{
+    for (int i = 0; i < count; ++i)
+        p[i] = (p[i] & 0xFF000000u) | word;
+}
+
+// The gradient frame's rule for one pixel: black takes the colour `word`;
+// anything else becomes the mean of it and `word`, each component rounded
+// down. The fourth byte stays.
+inline uint32_t FramePixel(uint32_t p, uint32_t word)
+{
+    const uint32_t rgb = p & 0x00FFFFFFu;
+    const uint32_t mean = (rgb & word) + (((rgb ^ word) & 0x00FEFEFEu) >> 1);
+    return (p & 0xFF000000u) | (rgb == 0 ? word : mean);
+}
+
+// Qt's AVX2 fill (behind QImage::fill and solid QPainter fills) returns
+// with the upper halves of the vector registers in use. Until they are
+// cleared, the SSE code the compiler makes of the pixel loops below runs
+// several times slower on such processors (measured: a client-sized fill
+// 0.43 ms against 0.08 ms). Clearing them costs nothing and changes no value
+// the code uses.
+inline void ClearUpperVectorHalves()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8",
+                     "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+#endif
+}
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pixel words hold blue in their low byte");
+
 // The shade rule for one colour component.
 inline int ShadeComponent(int v, int factor)
 {
@@ -116,10 +165,16 @@ SurfaceType* CreateSurface(int width, int height)
     s->stride = width * 4;
     QImage image(width, height, QImage::Format_RGB32);
     if (!image.isNull()) {
-        image.fill(QColor(0, 0, 0));  // a fresh surface is black
-        s->image = std::move(image);   // no second reference: bits() must not copy the pixels
+        s->image = std::move(image);  // no second reference: bits() must not copy the pixels
         s->bits = s->image.bits();
         s->stride = int(s->image.bytesPerLine());
+        // A fresh surface is black, with the fourth bytes at 0xFF.
+        ClearUpperVectorHalves();
+        for (int y = 0; y < height; ++y) {
+            uint32_t* row = RowWords(s->bits, size_t(s->stride), y);
+            for (int x = 0; x < width; ++x)
+                row[x] = 0xFF000000u;
+        }
     }
     return s;
 }
@@ -238,19 +293,29 @@ void SetPixelRgb(DibSurface* s, int x, int y, int red, int green, int blue)
     p[2] = uchar(red);
 }
 
+void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1)
+{
+    if (!s || s->image.isNull())
+        return;
+    s->bits = s->image.bits();
+    const size_t stride = size_t(s->image.bytesPerLine());
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, s->image.width());
+    y1 = std::min(y1, s->image.height());
+    if (x1 <= x0)
+        return;
+    ClearUpperVectorHalves();
+    const uint32_t word = PixelWord(colour);
+    for (int y = y0; y < y1; ++y)
+        FillWords(RowWords(s->bits, stride, y) + x0, x1 - x0, word);
+}
+
 void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height)
 {
     if (!WritableBits(s))
         return;
-    const int x0 = std::max(left, 0);
-    const int y0 = std::max(top, 0);
-    const int x1 = std::min(left + width - 1, s->width);
-    const int y1 = std::min(top + height - 1, s->height);
-    for (int y = y0; y < y1; ++y) {
-        uchar* p = PixelAt(s, x0, y);
-        for (int x = x0; x < x1; ++x, p += 4)
-            SetPixel(p, RedOf(colour), GreenOf(colour), BlueOf(colour));
-    }
+    FillPixels(s, colour, left, top, left + width - 1, top + height - 1);
 }
 
 void DrawSurfaceText(DibSurface* s, int size, bool bold, uint32_t colour, int x, int y, const QString& text)
@@ -534,6 +599,39 @@ void BlitKeyedResource(int resourceId, DibSurface* s, int x, int y, bool highlig
     BlitKeyed(s, &found->second, x, y, highlight, opaque);
 }
 
+namespace {
+
+// The frame's rule applied to the pixels x0 <= x <= x1 of row y, and to the
+// pixels y0 <= y <= y1 of column x, as far as they lie inside the surface.
+void FrameRow(DibSurface* s, uint32_t word, int y, int x0, int x1)
+{
+    if (y < 0 || y >= s->height)
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, s->width - 1);
+    if (x1 < x0)
+        return;
+    uint32_t* row = RowWords(s->bits, size_t(s->stride), y);
+    for (int x = x0; x <= x1; ++x)
+        row[x] = FramePixel(row[x], word);
+}
+
+void FrameColumn(DibSurface* s, uint32_t word, int x, int y0, int y1)
+{
+    if (x < 0 || x >= s->width)
+        return;
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, s->height - 1);
+    if (y1 < y0)
+        return;
+    const size_t step = size_t(s->stride) / 4;
+    uint32_t* p = RowWords(s->bits, size_t(s->stride), y0) + x;
+    for (int y = y0; y <= y1; ++y, p += step)
+        *p = FramePixel(*p, word);
+}
+
+}  // namespace
+
 void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour, int left, int top, int right,
                        int bottom)
 {
@@ -546,6 +644,7 @@ void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour
     const int n = std::max({mLeft, mTop, mRight, mBottom});
     if (n < 1)
         return;
+    ClearUpperVectorHalves();
 
     const float dxL = float(mLeft) / float(n);
     const float dxR = float(mRight) / float(n);
@@ -560,9 +659,16 @@ void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour
     }
     float x0 = 0, x1 = float(s->width - 1), y0 = 0, y1 = float(s->height - 1);
 
+    // Step by step from the outside in, a ring of one colour each: the top
+    // row X0..X1-1, the columns X0 and X1 over Y0..Y1-1, and the bottom row
+    // twice over, X0..X1-1 and X0+1..X1. Positions are truncated, so rings
+    // may fall on one another; each pixel takes the rule once per time it is
+    // painted, in the order of the steps. Within a step every paint has the
+    // same colour, so only how often a pixel is painted matters there.
     for (int step = 0; step < n; ++step) {
         const int X0 = int(x0), X1 = int(x1), Y0 = int(y0), Y1 = int(y1);
-        const int C[3] = {Clamp255(int(c[0])), Clamp255(int(c[1])), Clamp255(int(c[2]))};
+        const uint32_t word = (uint32_t(Clamp255(int(c[0]))) << 16) | (uint32_t(Clamp255(int(c[1]))) << 8) |
+                              uint32_t(Clamp255(int(c[2])));
         x0 += dxL;
         x1 -= dxR;
         y0 += dyT;
@@ -570,26 +676,11 @@ void DrawGradientFrame(DibSurface* s, uint32_t outerColour, uint32_t innerColour
         for (int k = 0; k < 3; ++k)
             c[k] -= dc[k];
 
-        // Black takes the colour; anything else is averaged with it.
-        auto paint = [&](int px, int py) {
-            if (!Inside(s, px, py))
-                return;
-            uchar* p = PixelAt(s, px, py);
-            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
-                SetPixel(p, C[0], C[1], C[2]);
-            else
-                SetPixel(p, (p[2] + C[0]) / 2, (p[1] + C[1]) / 2, (p[0] + C[2]) / 2);
-        };
-        for (int X = X0; X < X1; ++X)
-            paint(X, Y0);
-        for (int Y = Y0; Y < Y1; ++Y)
-            paint(X0, Y);
-        for (int Y = Y0; Y < Y1; ++Y)
-            paint(X1, Y);
-        for (int X = X0; X < X1; ++X) {
-            paint(X, Y1);
-            paint(X + 1, Y1);
-        }
+        FrameRow(s, word, Y0, X0, X1 - 1);
+        FrameColumn(s, word, X0, Y0, Y1 - 1);
+        FrameColumn(s, word, X1, Y0, Y1 - 1);
+        FrameRow(s, word, Y1, X0, X1 - 1);
+        FrameRow(s, word, Y1, X0 + 1, X1);
     }
 }
 

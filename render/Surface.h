@@ -92,6 +92,9 @@ bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& b
 // Sets pixel (x, y); nothing outside or without pixels.
 void SetPixelRgb(DibSurface* s, int x, int y, int red, int green, int blue);
 
+// Writes `colour` (0x00BBGGRR) to the pixels x0 <= x < x1, y0 <= y < y1 that
+// lie inside the surface.
+void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1);
 // Fills left <= x < left + width - 1, top <= y < top + height - 1.
 void FillRectNoOutline(DibSurface* s, uint32_t colour, int left, int top, int width, int height);
 

@@ -1,5 +1,6 @@
 // Surfaces, raster operations and the image bank, checked pixel by pixel.
 #include "app/VelmoraApp.h"
+#include "render/Primitives.h"
 #include "render/Surface.h"
 #include "tests/render/RasterTestUtil.h"
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -111,6 +114,55 @@ TEST(Raster, FillRectNoOutlineLeavesOffLastRowAndColumn)
             for (int x = 0; x < 30; ++x) {
                 const bool in = x >= c.left && x < c.left + c.width - 1 && y >= c.top && y < c.top + c.height - 1;
                 ASSERT_EQ(PixelOf(s.get(), x, y), in ? (Rgb{0x1E, 0x14, 0x0A}) : (Rgb{1, 2, 3})) << x << "," << y;
+            }
+    }
+}
+
+// Pixels of many colours with every third one black, and fourth bytes other
+// than 0xFF, which must stay as they are.
+void FillWithPattern(DibSurface* s)
+{
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) {
+            uchar* p = s->image.scanLine(y) + 4 * x;
+            const int v = x * 37 + y * 101;
+            const bool black = (x + 2 * y) % 3 == 0;
+            p[0] = black ? 0 : uchar(v);
+            p[1] = black ? 0 : uchar(v >> 3);
+            p[2] = black ? 0 : uchar(v * 7);
+            p[3] = uchar(0xF0 + (x + y) % 16);
+        }
+}
+
+TEST(Raster, FillsKeepTheFourthByte)
+{
+    struct Case {
+        const char* name;
+        void (*fill)(DibSurface*);
+        int x0, y0, x1, y1;  // the pixels written: x0 <= x < x1, y0 <= y < y1
+        Rgb colour;
+    };
+    const Case cases[] = {
+        {"FillRectNoOutline", [](DibSurface* s) { FillRectNoOutline(s, 0x0A141E, 2, 3, 9, 5); }, 2, 3, 10, 7,
+         {0x1E, 0x14, 0x0A}},
+        {"FillPixels clipped", [](DibSurface* s) { FillPixels(s, 0x0A141E, -3, -2, 5, 40); }, 0, 0, 5, 9,
+         {0x1E, 0x14, 0x0A}},
+        {"ClearToWhite", [](DibSurface* s) { ClearToWhite(s, 13, 9); }, 0, 0, 12, 8, {255, 255, 255}},
+        {"FillRect", [](DibSurface* s) { FillRect(s, 0x332211, 4, 1, 6, 2); }, 4, 1, 10, 3, {0x11, 0x22, 0x33}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibPtr s = MakeDib(13, 9, {0, 0, 0});
+        FillWithPattern(s.get());
+        const QImage before = s->image.copy();
+        c.fill(s.get());
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x) {
+                const uchar* p = s->image.constScanLine(y) + 4 * x;
+                const uchar* old = before.constScanLine(y) + 4 * x;
+                const bool in = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                ASSERT_EQ(p[3], old[3]) << x << "," << y;
+                ASSERT_EQ((Rgb{p[2], p[1], p[0]}), in ? c.colour : (Rgb{old[2], old[1], old[0]})) << x << "," << y;
             }
     }
 }
@@ -315,6 +367,98 @@ TEST(GradientFrame, OverlappingStepsBlend)
         for (int x = 0; x < 4; ++x) {
             const int v = expected[y][x];
             ASSERT_EQ(PixelOf(s.get(), x, y), (Rgb{v, v, v})) << x << "," << y;
+        }
+}
+
+// The frame drawn pixel by pixel as the rule states it: step by step from
+// the outside in, each pixel checked against the surface and painted on its
+// own (black takes the colour, anything else is averaged with it), the
+// bottom row as pairs of pixels. Only bytes 0 to 2 are written.
+void ReferenceGradientFrame(QImage& image, uint32_t outerColour, uint32_t innerColour, int left, int top, int right,
+                            int bottom)
+{
+    const int w = image.width(), h = image.height();
+    const int mLeft = left, mTop = top, mRight = (w - 1) - right, mBottom = (h - 1) - bottom;
+    const int n = std::max({mLeft, mTop, mRight, mBottom});
+    if (n < 1)
+        return;
+    const float dxL = float(mLeft) / float(n), dxR = float(mRight) / float(n);
+    const float dyT = float(mTop) / float(n), dyB = float(mBottom) / float(n);
+    const int outer[3] = {int(outerColour & 0xFF), int((outerColour >> 8) & 0xFF), int((outerColour >> 16) & 0xFF)};
+    const int inner[3] = {int(innerColour & 0xFF), int((innerColour >> 8) & 0xFF), int((innerColour >> 16) & 0xFF)};
+    float dc[3], c[3];
+    for (int k = 0; k < 3; ++k) {
+        dc[k] = float(outer[k] - inner[k]) / float(n);
+        c[k] = float(outer[k]);
+    }
+    float x0 = 0, x1 = float(w - 1), y0 = 0, y1 = float(h - 1);
+    for (int step = 0; step < n; ++step) {
+        const int X0 = int(x0), X1 = int(x1), Y0 = int(y0), Y1 = int(y1);
+        int C[3];
+        for (int k = 0; k < 3; ++k)
+            C[k] = std::clamp(int(c[k]), 0, 255);
+        x0 += dxL;
+        x1 -= dxR;
+        y0 += dyT;
+        y1 -= dyB;
+        for (int k = 0; k < 3; ++k)
+            c[k] -= dc[k];
+        auto paint = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= w || y >= h)
+                return;
+            uchar* p = image.scanLine(y) + 4 * x;  // blue, green, red
+            const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            for (int k = 0; k < 3; ++k)
+                p[2 - k] = uchar(black ? C[k] : (p[2 - k] + C[k]) / 2);
+        };
+        for (int X = X0; X < X1; ++X)
+            paint(X, Y0);
+        for (int Y = Y0; Y < Y1; ++Y)
+            paint(X0, Y);
+        for (int Y = Y0; Y < Y1; ++Y)
+            paint(X1, Y);
+        for (int X = X0; X < X1; ++X) {
+            paint(X, Y1);
+            paint(X + 1, Y1);
+        }
+    }
+}
+
+TEST(GradientFrame, SameAsThePixelByPixelRule)
+{
+    struct Case {
+        const char* name;
+        int w, h, left, top, right, bottom;
+        uint32_t outer, inner;
+    };
+    const Case cases[] = {
+        {"every margin 0", 40, 30, 0, 0, 39, 29, 0x7D5A46, 0xC8AAA0},
+        {"every margin 1", 40, 30, 1, 1, 38, 28, 0x7D5A46, 0xC8AAA0},
+        {"uneven margins", 40, 30, 5, 4, 30, 22, 0x0000FF, 0xFFFF00},
+        {"one wide margin: rings fall on one another", 41, 23, 13, 2, 38, 20, 0x102030, 0xF0E0D0},
+        {"top margin only", 17, 40, 0, 9, 16, 39, 0xFFFFFF, 0x000000},
+        {"frame beyond the surface", 20, 15, 5, 5, 30, 25, 0x7D5A46, 0xC8AAA0},
+        {"frame starting left of and above the surface", 20, 15, -4, -3, 10, 8, 0x0000FF, 0xFFFF00},
+        {"left edge right of the right edge: rings cross", 30, 20, 20, 15, 5, 3, 0x646464, 0x141414},
+        {"window background", 300, 200, 150, 55, 250, 135, 0x7D5A46, 0xC8AAA0},
+        {"one pixel", 1, 1, 0, 0, 0, 0, 0x7D5A46, 0xC8AAA0},
+        {"a row", 9, 1, 4, 0, 6, 0, 0x0000FF, 0xFFFF00},
+        {"a column", 1, 9, 0, 4, 0, 6, 0x0000FF, 0xFFFF00},
+    };
+    for (const Case& c : cases)
+        for (const bool black : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (black ? " on black" : " on a pattern"));
+            DibPtr s = MakeDib(c.w, c.h, {0, 0, 0});
+            if (!black)
+                FillWithPattern(s.get());
+            QImage expected = s->image.copy();
+            ReferenceGradientFrame(expected, c.outer, c.inner, c.left, c.top, c.right, c.bottom);
+            DrawGradientFrame(s.get(), c.outer, c.inner, c.left, c.top, c.right, c.bottom);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    ASSERT_EQ(reinterpret_cast<const uint32_t*>(s->image.constScanLine(y))[x],
+                              reinterpret_cast<const uint32_t*>(expected.constScanLine(y))[x])
+                        << x << "," << y;
         }
 }
 
