@@ -15,10 +15,13 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,74 @@ ImageBank& PixelBank()
     return theApp ? theApp->m_bank : fallback;
 }
 
+// The pixel memory of surfaces. Resizing the window destroys the window's
+// and the field's surfaces and makes them anew at every step, and memory
+// fresh from the system costs a page fault per page at its first use
+// (measured: about 14 ms for the surfaces of a 1920 x 1080 window, more than
+// all the drawing in them). So the memory of the last two surfaces destroyed
+// is kept for the next ones (the window's two buffers are destroyed before
+// they are made again), and a surface's memory is an eighth larger than it
+// needs, so that a window growing a few pixels at a time still fits in it.
+class PixelStores {
+public:
+    struct Store {
+        uchar* bytes;
+        size_t capacity;
+    };
+
+    // Memory for at least `bytes`, or null when there is none.
+    Store* Take(size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            auto best = m_kept.end();
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if ((*it)->capacity >= bytes && (best == m_kept.end() || (*it)->capacity < (*best)->capacity))
+                    best = it;
+            if (best != m_kept.end()) {
+                Store* store = *best;
+                m_kept.erase(best);
+                return store;
+            }
+        }
+        const size_t capacity = bytes + bytes / 8;
+        auto* memory = static_cast<uchar*>(std::malloc(capacity));
+        return memory ? new Store{memory, capacity} : nullptr;
+    }
+
+    void Give(Store* store)
+    {
+        Store* dropped = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_kept.push_back(store);
+            if (m_kept.size() > 2) {
+                dropped = m_kept.front();
+                m_kept.erase(m_kept.begin());
+            }
+        }
+        if (dropped) {
+            std::free(dropped->bytes);
+            delete dropped;
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Store*> m_kept;  // oldest first
+};
+
+PixelStores& Stores()
+{
+    static auto& stores = *new PixelStores;  // images may outlive every static object: never destroyed
+    return stores;
+}
+
+void ReturnStore(void* store)
+{
+    Stores().Give(static_cast<PixelStores::Store*>(store));
+}
+
 template <typename SurfaceType>
 SurfaceType* CreateSurface(int width, int height)
 {
@@ -163,7 +234,12 @@ SurfaceType* CreateSurface(int width, int height)
     s->width = width;
     s->height = height;
     s->stride = width * 4;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image;
+    if (PixelStores::Store* store = Stores().Take(size_t(width) * 4 * size_t(height))) {
+        image = QImage(store->bytes, width, height, qsizetype(width) * 4, QImage::Format_RGB32, ReturnStore, store);
+        if (image.isNull())
+            Stores().Give(store);  // an image refused takes no memory
+    }
     if (!image.isNull()) {
         s->image = std::move(image);  // no second reference: bits() must not copy the pixels
         s->bits = s->image.bits();

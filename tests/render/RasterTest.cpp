@@ -19,6 +19,22 @@ namespace {
 // ---------------------------------------------------------------------------
 // Surfaces
 
+// Pixels of many colours with every third one black, and fourth bytes other
+// than 0xFF, which must stay as they are.
+void FillWithPattern(DibSurface* s)
+{
+    for (int y = 0; y < s->height; ++y)
+        for (int x = 0; x < s->width; ++x) {
+            uchar* p = s->image.scanLine(y) + 4 * x;
+            const int v = x * 37 + y * 101;
+            const bool black = (x + 2 * y) % 3 == 0;
+            p[0] = black ? 0 : uchar(v);
+            p[1] = black ? 0 : uchar(v >> 3);
+            p[2] = black ? 0 : uchar(v * 7);
+            p[3] = uchar(0xF0 + (x + y) % 16);
+        }
+}
+
 TEST(Surface, CreateSizesAndStride)
 {
     struct Case {
@@ -44,6 +60,28 @@ TEST(Surface, CreateSizesAndStride)
                     ASSERT_TRUE(p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0xFF) << x << "," << y;
                 }
         }
+    }
+}
+
+TEST(Surface, NewSurfaceInTheMemoryOfADestroyedOneStartsBlack)
+{
+    // As at each step of resizing the window: surfaces destroyed and made
+    // again a little smaller, then larger, in the memory of the old ones.
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {{64, 48}, {56, 42}, {64, 48}, {65, 48}, {30, 70}};
+    DibPtr s = MakeDib(64, 48);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        FillWithPattern(s.get());
+        s.reset();
+        s.reset(CreateDibSurface(c.w, c.h));
+        ASSERT_NE(s->bits, nullptr);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(reinterpret_cast<const uint32_t*>(s->image.constScanLine(y))[x], 0xFF000000u)
+                    << x << "," << y;
     }
 }
 
@@ -116,22 +154,6 @@ TEST(Raster, FillRectNoOutlineLeavesOffLastRowAndColumn)
                 ASSERT_EQ(PixelOf(s.get(), x, y), in ? (Rgb{0x1E, 0x14, 0x0A}) : (Rgb{1, 2, 3})) << x << "," << y;
             }
     }
-}
-
-// Pixels of many colours with every third one black, and fourth bytes other
-// than 0xFF, which must stay as they are.
-void FillWithPattern(DibSurface* s)
-{
-    for (int y = 0; y < s->height; ++y)
-        for (int x = 0; x < s->width; ++x) {
-            uchar* p = s->image.scanLine(y) + 4 * x;
-            const int v = x * 37 + y * 101;
-            const bool black = (x + 2 * y) % 3 == 0;
-            p[0] = black ? 0 : uchar(v);
-            p[1] = black ? 0 : uchar(v >> 3);
-            p[2] = black ? 0 : uchar(v * 7);
-            p[3] = uchar(0xF0 + (x + y) % 16);
-        }
 }
 
 TEST(Raster, FillsKeepTheFourthByte)
