@@ -57,14 +57,16 @@ void Paint(benchmark::State& state, const char* fixture, Change change)
         state.SkipWithError("the fixture's first path has no number 1");
         return;
     }
-    // One unit to and fro: an element, or number 1 of the first path.
-    float step = 1.0f;
+    // An element, or number 1 of the first path, goes through three places
+    // a unit apart: two kept pictures never hold the next one.
+    const float x0 = change == Change::Elements ? app.m_items[0].x : app.m_numbers[0][0].x;
+    int place = 0;
     for (auto _ : state) {
+        place = (place + 1) % 3;
         if (change == Change::Elements)
-            app.m_items[0].x += step;
+            app.m_items[0].x = x0 + static_cast<float>(place);
         else if (change == Change::Paths)
-            app.m_numbers[0][0].x += step;
-        step = -step;
+            app.m_numbers[0][0].x = x0 + static_cast<float>(place);
         view.OnDraw();
         benchmark::DoNotOptimize(app.m_pWindowBuffer->bits);
     }
@@ -96,7 +98,10 @@ void FullPaintElementsChanged(benchmark::State& state, const char* fixture)
 // A click on a panel button that changes what the whole picture shows, and
 // the paint that follows, as the user switches back and forth: the layers
 // (Obstacle Design, Path Design), a Hide switch (Hide Paths on and off), or
-// the current path (Black, Blue; in Path Design).
+// the current path (Black, Blue; in Path Design). Both pictures are kept
+// after the first two clicks; the first click after a change of the paths
+// or elements costs what FullPaintPathsChanged or FullPaintElementsChanged
+// measure.
 void PanelSwitch(benchmark::State& state, const char* fixture, int first, int second, bool pathDesign)
 {
     BenchView v(fixture);

@@ -211,7 +211,9 @@ BackgroundInputs CurrentBackgroundInputs(const CoursePicture& picture, const Smo
 // path or layer, a click that selects nothing) and start from a copy of it:
 // drawing the same things over the same pixels gives the same pixels. Two
 // of each are kept, so that switching between two layers or back and forth
-// between two states finds both.
+// between two states finds both. A layer is kept only when one of the last
+// two whole pictures was drawn from the same inputs: pictures that change at
+// every draw (a window being resized) pay for no copies.
 struct KeptLayer {
     SmoothSurface* surface = nullptr;
     bool valid = false;
@@ -221,6 +223,8 @@ struct KeptLayer {
 struct KeptLayers {
     KeptLayer entries[2];
     int newest = 0;
+    std::vector<unsigned char> seen[2];  // inputs of the last two drawn anew
+    int seenNext = 0;
 };
 
 void AppendBytes(std::vector<unsigned char>& to, const void* from, size_t size)
@@ -325,9 +329,14 @@ const SmoothSurface* Find(KeptLayers& kept, const std::vector<unsigned char>& in
 }
 
 // Keeps a copy of the course surface as drawn from these inputs, in place of
-// the older of the two.
+// the older of the two, when they were drawn from lately; remembers them.
 void Keep(KeptLayers& kept, std::vector<unsigned char> inputs, const SmoothSurface* course)
 {
+    if (inputs != kept.seen[0] && inputs != kept.seen[1]) {
+        kept.seen[kept.seenNext] = std::move(inputs);
+        kept.seenNext = 1 - kept.seenNext;
+        return;
+    }
     kept.newest = 1 - kept.newest;
     KeptLayer& e = kept.entries[kept.newest];
     e.valid = false;
@@ -348,6 +357,8 @@ void Forget(KeptLayers& kept)
 {
     for (KeptLayer& e : kept.entries)
         e.valid = false;
+    for (std::vector<unsigned char>& inputs : kept.seen)
+        inputs.clear();
 }
 
 // The elements, tunnels first (they lie under everything else).

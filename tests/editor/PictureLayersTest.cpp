@@ -46,6 +46,7 @@ protected:
         ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
         app->m_picture.backgroundStale = 1;
         Repaint();
+        Repaint();  // the second picture keeps the layers
     }
     QImage Field() const { return app->m_pCourseSurface->image.copy(); }
     std::vector<char> Paths() const
@@ -78,6 +79,9 @@ TEST_P(PictureLayersTest, EveryChangeShowsThePictureDrawnFromNothing)
              a.m_picture.hitElement = &a.m_items[FirstObstacle(a)];
              a.m_picture.buttonDown = 1;
          },
+         true},
+        {"the readout over another element",
+         [](CVelmoraApp& a, CVelmoraView&) { a.m_picture.hitElement = &a.m_items[FirstOfKind(a, KindTunnel)]; },
          true},
         {"the readout gone",
          [](CVelmoraApp& a, CVelmoraView&) {
@@ -255,19 +259,30 @@ TEST_P(PictureLayersTest, EveryChangeShowsThePictureDrawnFromNothing)
         {"its colour", [](CVelmoraApp& a, CVelmoraView&) { a.m_items[FirstOfKind(a, KindText)].textColour = 0xFF; },
          true},
     };
+    // A layer is kept at the second picture drawn from the same inputs: the
+    // first picture after a step shows whether the layers kept before it
+    // were wrongly taken for it, the third one is drawn over layers kept
+    // for it.
     for (const LayerStep& step : steps) {
         SCOPED_TRACE(step.name);
         const QImage before = Field();
         step.change(*app, *view);
         Repaint();
-        const QImage kept = Field();
-        const std::vector<char> keptPaths = Paths();
+        const QImage first = Field();
+        const std::vector<char> firstPaths = Paths();
+        Repaint();
+        Repaint();
+        const QImage third = Field();
+        const std::vector<char> thirdPaths = Paths();
         ForgetPictureLayers();
         app->m_picture.backgroundStale = 1;
         Repaint();
         const QImage fresh = Field();
-        EXPECT_TRUE(kept == fresh) << "the picture drawn with the kept layers is not the one drawn from nothing";
-        EXPECT_TRUE(keptPaths == Paths()) << "the paths were left elsewhere than drawing from nothing puts them";
+        Repaint();  // kept, for the next step's first picture
+        EXPECT_TRUE(first == fresh) << "the first picture after the step is not the one drawn from nothing";
+        EXPECT_TRUE(third == fresh) << "the picture drawn over kept layers is not the one drawn from nothing";
+        EXPECT_TRUE(firstPaths == Paths() && thirdPaths == Paths())
+            << "the paths were left elsewhere than drawing from nothing puts them";
         if (step.changesPicture)
             EXPECT_FALSE(before == fresh) << "the step does not change the picture, so it shows nothing";
     }
