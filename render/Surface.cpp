@@ -785,7 +785,19 @@ void PaintWindowBackground()
         return;
     const ViewLayout& l = theApp->m_layout;
     const uint32_t backdrop = theApp->m_crFieldEdge & 0x00FFFFFF;
-    FillRectNoOutline(background, 0, 0, 0, l.clientWidth, l.clientHeight);
+    // Black under the frame: the client but its last row and column, as
+    // FillRectNoOutline fills it, less the field, which the backdrop covers
+    // whatever lies under it (the frame's rule reads no other pixel).
+    const int right = std::max(std::min(l.clientWidth - 1, background->width), 0);
+    const int bottom = std::max(std::min(l.clientHeight - 1, background->height), 0);
+    const int fieldLeft = std::clamp(l.fieldLeft, 0, right);
+    const int fieldRight = std::clamp(l.fieldLeft + l.fieldWidth, fieldLeft, right);
+    const int fieldTop = std::clamp(l.fieldTop, 0, bottom);
+    const int fieldBottom = std::clamp(l.fieldTop + l.fieldHeight, fieldTop, bottom);
+    FillPixels(background, 0, 0, 0, right, fieldTop);
+    FillPixels(background, 0, 0, fieldBottom, right, bottom);
+    FillPixels(background, 0, 0, fieldTop, fieldLeft, fieldBottom);
+    FillPixels(background, 0, fieldRight, fieldTop, right, fieldBottom);
     DrawGradientFrame(background, theApp->m_crWindowEdge, theApp->m_crFieldEdge, l.fieldLeft, l.fieldTop,
                       l.fieldLeft + l.fieldWidth, l.fieldTop + l.fieldHeight);
     FillRectNoOutline(background, backdrop, l.fieldLeft, l.fieldTop, l.fieldWidth + 1, l.fieldHeight + 1);

@@ -517,6 +517,51 @@ TEST(GradientFrame, WindowBackground)
         }
 }
 
+TEST(GradientFrame, WindowBackgroundIsBlackFrameThenBackdrop)
+{
+    // The window background as its definition composes it: the client
+    // black but for its last row and column, the frame, the field backdrop.
+    struct Case {
+        const char* name;
+        int clientWidth, clientHeight, fieldLeft, fieldTop, fieldWidth, fieldHeight;
+    };
+    const Case cases[] = {
+        {"field inside", 300, 200, 150, 55, 100, 80},
+        {"field to the client's right and bottom edges", 300, 200, 150, 55, 149, 144},
+        {"field beyond the client", 300, 200, 150, 55, 200, 200},
+        {"no field", 300, 200, 150, 55, 0, 0},
+        {"field of negative size", 300, 200, 150, 55, -20, -10},
+        {"field left of and above the client", 300, 200, -30, -20, 100, 80},
+        {"client larger than the buffer", 340, 230, 150, 55, 100, 80},
+        {"client smaller than the buffer", 250, 150, 150, 55, 60, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVelmoraApp app;
+        app.m_layout.clientWidth = c.clientWidth;
+        app.m_layout.clientHeight = c.clientHeight;
+        app.m_layout.fieldLeft = c.fieldLeft;
+        app.m_layout.fieldTop = c.fieldTop;
+        app.m_layout.fieldWidth = c.fieldWidth;
+        app.m_layout.fieldHeight = c.fieldHeight;
+        app.m_pBackgroundBuffer = CreateDibSurface(300, 200);
+        FillWithPattern(app.m_pBackgroundBuffer);
+        DibPtr expected = MakeDib(300, 200);
+        FillWithPattern(expected.get());
+        FillRectNoOutline(expected.get(), 0, 0, 0, c.clientWidth, c.clientHeight);
+        DrawGradientFrame(expected.get(), app.m_crWindowEdge, app.m_crFieldEdge, c.fieldLeft, c.fieldTop,
+                          c.fieldLeft + c.fieldWidth, c.fieldTop + c.fieldHeight);
+        FillRectNoOutline(expected.get(), app.m_crFieldEdge & 0xFFFFFF, c.fieldLeft, c.fieldTop, c.fieldWidth + 1,
+                          c.fieldHeight + 1);
+        PaintWindowBackground();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                ASSERT_EQ(reinterpret_cast<const uint32_t*>(app.m_pBackgroundBuffer->image.constScanLine(y))[x],
+                          reinterpret_cast<const uint32_t*>(expected->image.constScanLine(y))[x])
+                    << x << "," << y;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Shading
 
