@@ -231,41 +231,27 @@ void PaintWithNewGrid(benchmark::State& state, int32_t length, int32_t width, in
     }
 }
 
+// The paint benchmarks: at every client size, in milliseconds, nine runs.
+void PaintRuns(benchmark::internal::Benchmark* b)
+{
+    ClientSizes(b);
+    b->Unit(benchmark::kMillisecond)->Repetitions(9);
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaintPathsChanged, trial, "trial.vmx")
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaintPathsChanged, limits, "limits.vmx")
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaintElementsChanged, trial, "trial.vmx")
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(FullPaintElementsChanged, limits, "limits.vmx")
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(PanelSwitch, layers_limits, "limits.vmx", 407, 4, false)
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(PanelSwitch, hide_paths_limits, "limits.vmx", 38, 38, false)
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(PanelSwitch, path_slot_limits, "limits.vmx", 420, 422, true)
-    ->Apply(ClientSizes)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9);
-BENCHMARK_CAPTURE(ResizePaint, trial, "trial.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK_CAPTURE(ResizePaint, limits, "limits.vmx")->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
-BENCHMARK(CopyFloor)->Apply(ClientSizes)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK_CAPTURE(FullPaint, trial, "trial.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(FullPaint, limits, "limits.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(FullPaintPathsChanged, trial, "trial.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(FullPaintPathsChanged, limits, "limits.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(FullPaintElementsChanged, trial, "trial.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(FullPaintElementsChanged, limits, "limits.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(PanelSwitch, layers_limits, "limits.vmx", 407, 4, false)->Apply(PaintRuns);
+BENCHMARK_CAPTURE(PanelSwitch, hide_paths_limits, "limits.vmx", 38, 38, false)->Apply(PaintRuns);
+BENCHMARK_CAPTURE(PanelSwitch, path_slot_limits, "limits.vmx", 420, 422, true)->Apply(PaintRuns);
+BENCHMARK_CAPTURE(ResizePaint, trial, "trial.vmx")->Apply(PaintRuns);
+BENCHMARK_CAPTURE(ResizePaint, limits, "limits.vmx")->Apply(PaintRuns);
+BENCHMARK(CopyFloor)->Apply(PaintRuns);
 BENCHMARK_CAPTURE(PaintWithNewGrid, trial, 0, 0, 0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(PaintWithNewGrid, largest_field_1m_grid, 99999900, 99999900, 100)
     ->Unit(benchmark::kMillisecond)

@@ -61,6 +61,17 @@ std::vector<QPoint> PointsAcrossField(const CVelmoraApp& app)
     return points;
 }
 
+// Times one pointer move per iteration, going round the points.
+void TimePointerMoves(benchmark::State& state, const std::vector<QPoint>& points)
+{
+    size_t next = 0;
+    for (auto _ : state) {
+        const QPoint p = points[next];
+        next = (next + 1) % points.size();
+        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
+    }
+}
+
 // Hover: the pointer visits the centre of every element and points between
 // them, as a user's pointer crosses the course.
 void HoverStep(benchmark::State& state, const char* fixture, int layer)
@@ -79,12 +90,7 @@ void HoverStep(benchmark::State& state, const char* fixture, int layer)
     }
     for (const QPoint& p : PointsAcrossField(*app))
         points.push_back(p);
-    size_t next = 0;
-    for (auto _ : state) {
-        const QPoint p = points[next];
-        next = (next + 1) % points.size();
-        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
-    }
+    TimePointerMoves(state, points);
     FreeSurfaces(*app);
 }
 
@@ -137,12 +143,7 @@ void OpenSegmentStep(benchmark::State& state, const char* fixture)
     open.bendCount = 0;
     app->m_picture.segInProgress = 1;
     const std::vector<QPoint> points = PointsAcrossField(*app);
-    size_t next = 0;
-    for (auto _ : state) {
-        const QPoint p = points[next];
-        next = (next + 1) % points.size();
-        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
-    }
+    TimePointerMoves(state, points);
     FreeSurfaces(*app);
 }
 
@@ -159,12 +160,7 @@ void NumberPreviewStep(benchmark::State& state, const char* fixture)
     app->m_numbers[app->m_nPathSlot][kMaxNumbers - 1].placed = 0;
     app->m_bPlaceNumbers = 1;
     const std::vector<QPoint> points = PointsAcrossField(*app);
-    size_t next = 0;
-    for (auto _ : state) {
-        const QPoint p = points[next];
-        next = (next + 1) % points.size();
-        benchmark::DoNotOptimize(ViewPointerMove(p.x(), p.y()));
-    }
+    TimePointerMoves(state, points);
     FreeSurfaces(*app);
 }
 

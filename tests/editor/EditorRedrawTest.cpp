@@ -2,20 +2,13 @@
 // window shows afterwards must be exactly the whole picture drawn anew.
 #include "EditorViewFixture.h"
 
-#include "model/DesignFile.h"
-
-#include <QFile>
-
 #include <vector>
 
 class EditorRedrawTest : public EditorViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void LoadFixture()
     {
-        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(GetParam());
-        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
-        app->m_picture.backgroundStale = 1;
-        Repaint();
+        LoadDesignFixture(GetParam());
     }
     // The field as the window buffer holds it, against the whole picture
     // drawn anew; a few pixels of the edge are left to the frame.

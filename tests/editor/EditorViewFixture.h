@@ -8,10 +8,12 @@
 #include "editor/ToolPanel.h"
 #include "editor/UndoCommands.h"
 #include "model/CourseModel.h"
+#include "model/DesignFile.h"
 #include "render/CoursePicture.h"
 #include "render/Shapes.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -53,6 +55,15 @@ protected:
         (void)QTest::qWaitForWindowExposed(view.get());
         Repaint();
         held = Qt::NoButton;
+    }
+
+    // Reads a committed design fixture (tests/data) and paints it.
+    void LoadDesignFixture(const char* name)
+    {
+        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(name);
+        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
+        app->m_picture.backgroundStale = 1;
+        Repaint();
     }
 
     // The full paint the view does after a command.

@@ -1,12 +1,8 @@
-// The whole picture keeps its background and the layer of elements between
-// draws. After any change, the picture drawn must be exactly the one drawn
-// from nothing, and the paths must end up where drawing from nothing puts
-// them.
+// The whole picture keeps its background and layers of elements and of
+// paths between draws. After any change, the picture drawn must be exactly
+// the one drawn from nothing, and the paths must end up where drawing from
+// nothing puts them.
 #include "EditorViewFixture.h"
-
-#include "model/DesignFile.h"
-
-#include <QFile>
 
 #include <cstring>
 #include <functional>
@@ -42,10 +38,7 @@ class PictureLayersTest : public EditorViewTest, public ::testing::WithParamInte
 protected:
     void LoadFixture()
     {
-        const QString path = QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/") + QLatin1String(GetParam());
-        ASSERT_TRUE(ReadDesign(*app, QFile::encodeName(path).toStdString(), app->m_textDefaults.font));
-        app->m_picture.backgroundStale = 1;
-        Repaint();
+        LoadDesignFixture(GetParam());
         Repaint();  // the second picture keeps the layers
     }
     QImage Field() const { return app->m_pCourseSurface->image.copy(); }
