@@ -172,7 +172,13 @@ inline void FollowAllAnchoredEnds(PictureContext& ctx)
 void RedrawCourseArea(PictureContext& ctx, const QRect& area);
 
 // Paths.
+// A segment is drawn by its stored geometry (a stored segment without an
+// end element too, as a foreign file may hold one), except the segment
+// being drawn, which runs from its start to the pointer.
 void DrawSegment(PictureContext& ctx, int slot, int index);
+// Whether `segment` is the segment being drawn (the record after the last
+// of the current path while a segment is open).
+bool IsOpenSegment(const PictureContext& ctx, const PathSegment& segment);
 // The curve of a segment into picture.polyline and its length into
 // picture.segLength. `cache` keeps the curves of the design's segment
 // records (null: sampled anew).

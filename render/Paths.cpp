@@ -318,6 +318,15 @@ void MeasurePaths(PictureContext& ctx, PathMeasure* measures)
     }
 }
 
+bool IsOpenSegment(const PictureContext& ctx, const PathSegment& g)
+{
+    const int slot = ctx.design.m_nPathSlot;
+    if (!ctx.picture.segInProgress || slot < 0 || slot >= kPathCount || g.toItem != -1)
+        return false;
+    const CoursePath& path = ctx.design.m_paths[slot];
+    return path.segmentCount >= 0 && path.segmentCount < kMaxSegments && &g == &path.segments[path.segmentCount];
+}
+
 void DrawSegment(PictureContext& ctx, int slot, int index)
 {
     CoursePicture& picture = ctx.picture;
@@ -334,7 +343,7 @@ void DrawSegment(PictureContext& ctx, int slot, int index)
     bool dotted = false;
     PathStyle(slot, ctx.design.m_bGrassBackground == 1, colour, dotted);
 
-    if (g.toItem == -1) {
+    if (IsOpenSegment(ctx, g)) {
         // The segment being drawn: a rubber band from its start to the pointer.
         picture.segLength = Distance(g.fromX, g.fromY, ctx.pointer.m_fPointerCourseX, ctx.pointer.m_fPointerCourseY);
         picture.polyline[0] = PolyPoint{0, g.fromX, g.fromY};
