@@ -284,8 +284,15 @@ public:
         QJsonArray paths;
         for (const PathCheck& path : check.paths) {
             QJsonArray order;
-            for (const int element : path.order)
+            QJsonArray kinds;
+            for (const int element : path.order) {
                 order.append(element);
+                const char* kind = ObstacleKindName(m_app.m_items[element].kind);
+                kinds.append(QString::fromUtf8(kind ? kind : "?"));
+            }
+            QJsonArray distances;
+            for (const double distance : path.distances)
+                distances.append(std::round(distance * 10) / 10);
             QJsonArray findings;
             for (const Finding& finding : path.findings) {
                 QJsonArray elements;
@@ -299,6 +306,8 @@ public:
                                      {QStringLiteral("length"), InUnits(measures[path.slot].length)},
                                      {QStringLiteral("obstacles"), static_cast<int>(path.order.size())},
                                      {QStringLiteral("order"), order},
+                                     {QStringLiteral("kinds"), kinds},
+                                     {QStringLiteral("distances"), distances},
                                      {QStringLiteral("sct"), path.sct},
                                      {QStringLiteral("mct"), path.mct},
                                      {QStringLiteral("findings"), findings},
@@ -306,6 +315,9 @@ public:
         }
         *report = QString::fromStdString(CheckReport(m_app, check, settings) +
                                          DogLineReport(predictions, check.unit == "yd"));
+        info.insert(QStringLiteral("rules"), QString::fromStdString(settings.rules.name));
+        info.insert(QStringLiteral("speed"), settings.speed);
+        info.insert(QStringLiteral("factor"), settings.factor);
         info.insert(QStringLiteral("paths"), paths);
         return info;
     }

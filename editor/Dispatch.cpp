@@ -243,6 +243,10 @@ void Editor::RunTool(int commandId)
 
 void Editor::Dispatch(int commandId, int event)
 {
+    // A gesture under way ends first; its change is one step before the
+    // command's own (Undo takes back that gesture).
+    EndGesture();
+    RecordUndoStep();
     if (event == CommandEvent)
         RunCommand(commandId);
     else if (event == ToolEvent)

@@ -188,6 +188,12 @@ public:
     // A press-drag-release, a new element following the pointer or a held arrow
     // key is under way.
     bool GestureUnderWay();
+    // Ends a gesture under way before a command (Undo and Redo among them)
+    // acts, so that no gesture stays half done and its change becomes a step
+    // of its own: a drag ends where it is, as at the release; a held arrow
+    // key as let go; an element following the pointer stays where it is
+    // shown (a text item, which has no text yet, is removed as Escape does).
+    void EndGesture();
     // Escape or a right click during a drag: the design goes back to how it was
     // at the press (the last recorded state) and no step is recorded. False, and
     // nothing changes, when there is no recorded state.

@@ -2,6 +2,7 @@
 // drawing, beside the Undo and Redo buttons of the panel's strip.
 #include "editor/Editor.h"
 
+#include "render/CourseMeasure.h"
 #include "render/Surface.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ void Editor::ShowPathLength()
         CopyRegion(background, window, x, 22, width, 15, x, 22);
     const int slot = design.m_nPathSlot;
     const float length = slot >= 0 && slot < kPathCount ? design.m_paths[slot].length : 0.0f;
-    const int n = static_cast<int>(length / 100);
+    const int n = WholeUnits(length);
     const char* format = design.m_course.feet ? "%s %d f" : "%s %d m";
     const QString text = QString::asprintf(format, "Path Length:", n);
     DrawSurfaceText(window, 13, true, 0x00FFFF, x, 22, text);

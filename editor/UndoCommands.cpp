@@ -72,8 +72,10 @@ bool Editor::Step(bool back)
 {
     if (undo.Empty())
         return false;
-    if (!GestureUnderWay())
-        RecordUndoStep();  // a change not recorded yet becomes the step undone
+    // A gesture under way ends, and a change not recorded yet becomes the
+    // step undone.
+    EndGesture();
+    RecordUndoStep();
     const UndoState* state = back ? undo.Undo() : undo.Redo();
     if (!state)
         return false;
@@ -90,6 +92,29 @@ bool Editor::Step(bool back)
     UpdateUndoButtons();
     listeners.Notify();
     return true;
+}
+
+void Editor::EndGesture()
+{
+    CoursePicture& p = picture;
+    if (EditSession* session = host.Session())
+        session->m_nHeldArrowKey = 0;  // its moves so far are the step
+    if (p.newElement) {
+        const int index = IndexOfItem(p.hitElement);
+        if (index >= 0 && p.hitElement->kind == KindText) {
+            ViewEscapeKey();  // a text item without its text yet: removed
+        } else {
+            // Stays where it is shown, not selected, as a click there leaves it.
+            p.newElement = 0;
+            p.dragging = 0;
+        }
+    }
+    if (p.dragging) {
+        // A drag ends where it is, as at the release; the release that
+        // follows finds no drag.
+        p.dragging = 0;
+        p.hitMode = HitNone;
+    }
 }
 
 bool Editor::GestureUnderWay()

@@ -1,5 +1,6 @@
 #include "model/CourseCheck.h"
 
+#include "model/ObstaclePassage.h"
 #include "model/PlainText.h"
 
 #include <algorithm>
@@ -9,17 +10,10 @@
 namespace {
 
 constexpr double kMetersPerYard = 0.9144;
-constexpr double kFeetPerMeter = 1 / 0.3048;
 constexpr double kNumberReachMeters = 5.0;
 // Quotients that should be whole (140.0 m at 3.5 m/s) must not round up
 // by the last bit of a double.
 constexpr double kWhole = 1e-9;
-
-// Course units per meter.
-double UnitsPerMeter(const CourseModel& m)
-{
-    return CourseInFeet(m.m_course) ? 100.0 * kFeetPerMeter : 100.0;
-}
 
 // Where a number stands: the middle of its box, taken as 1.0 m by 0.8 m
 // whatever the scale it is shown at (20 by 16 pixels where a meter is 20
@@ -173,7 +167,14 @@ void FollowChain(const CourseModel& m, int slot, const PathMeasure& measure, Pat
         number[item] = static_cast<int>(check.order.size());
     };
     reach(current);
-    float pending = 0;            // course units since the last obstacle
+    // Course units since the middle of the last obstacle's passage: judges
+    // measure from the middle of one obstacle (a jump's bar) to the middle
+    // of the next, so half of each passage counts (text items between them
+    // have none).
+    double pending = 0;
+    auto half = [&](int item) { return PassageLength(m, item) / 2.0; };
+    if (!check.order.empty())
+        pending = half(current);
     std::vector<int> pendingSegments;
     for (;;) {
         std::vector<int> onward;
@@ -209,9 +210,9 @@ void FollowChain(const CourseModel& m, int slot, const PathMeasure& measure, Pat
             pendingSegments.push_back(s);
         }
         if (IsObstacle(m, next) && !check.order.empty()) {
-            check.distances.push_back(pending);
+            check.distances.push_back(pending + half(next));
             between.push_back(pendingSegments);
-            pending = 0;
+            pending = half(next);
             pendingSegments.clear();
         }
         reach(next);

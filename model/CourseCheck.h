@@ -11,10 +11,12 @@
 // start of a segment and the end of none (in a closed path: the start of
 // its first segment) and follows the segments from element to element.
 // Text items may sit in the chain but are not obstacles: they are neither
-// counted nor numbered, and the distance between two obstacles is the sum
-// of the segment lengths between them. A path that is not one chain (a gap,
-// a branch, a loop, a segment without start or end element) gives a finding
-// and the order up to the break.
+// counted nor numbered. The distance between two consecutive obstacles is
+// measured along the path from the middle of the first one's passage to the
+// middle of the next one's (for jumps: bar to bar): half of each passage
+// (PassageLength) plus the segment lengths between them. A path that is not
+// one chain (a gap, a branch, a loop, a segment without start or end
+// element) gives a finding and the order up to the break.
 //
 // Numbering. Number n of a path must stand nearest to its n-th obstacle
 // (of the obstacles in that path's order) and within 5 m of its centre.

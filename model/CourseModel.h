@@ -93,6 +93,10 @@ inline bool CourseInFeet(const CourseSettings& course)
     return course.feet != 0;
 }
 
+// Course units per centimetre when the course is in feet (hundredths of a
+// foot per centimetre), as a 32-bit float.
+constexpr float kFeetFactor = 3.2808399200439453f;
+
 // One element on the course: an obstacle or a text item. A 604-byte record
 // in the file.
 struct CourseItem {

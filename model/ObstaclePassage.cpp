@@ -213,3 +213,30 @@ PlacedPassage PlacePassage(const CourseModel& design, int item, int direction)
     }
     return p;
 }
+
+int PassageLength(const CourseModel& design, int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= design.m_nItems || itemIndex >= kMaxItems)
+        return 0;
+    const CourseItem& e = design.m_items[itemIndex];
+    const int s = e.size;
+    int value = 0;
+    switch (e.kind) {
+    case KindJump: value = 100; break;
+    case KindOxerJump: value = 120; break;
+    case KindWallJump: value = 80; break;
+    case KindLongJump: value = s < -25 ? 95 : (s <= 25 ? 180 : 120); break;
+    case KindWheelJump: value = 120; break;
+    case KindWeavingPoles: value = s < -30 ? 240 : (s < -20 ? 360 : (s < -10 ? 600 : 720)); break;
+    case KindTunnel: value = 2 * s + 480; break;
+    case KindCollapsibleTunnel: value = 390; break;
+    case KindTable: value = 140; break;
+    case KindWalk: value = 840; break;
+    case KindRamp: value = 440; break;
+    case KindSeeSaw: value = 400; break;
+    default: return 0;  // text items and unknown kinds have no passage
+    }
+    if (CourseInFeet(design.m_course))
+        value = static_cast<int>(static_cast<float>(value) * kFeetFactor);
+    return value;
+}

@@ -70,5 +70,11 @@ int PassageDirection(const CourseItem& e, int entryAnchor, int exitAnchor);
 // The passage of element `item` taken in `direction` (+1 or -1).
 PlacedPassage PlacePassage(const CourseModel& design, int item, int direction);
 
+// The length in course units that a path counts for passing element
+// `itemIndex` (from the anchor line a segment arrives at to the one the
+// next leaves from), by kind and size; 0 for text items, unknown kinds and
+// indexes outside the design. The middle of the passage is half-way along.
+int PassageLength(const CourseModel& design, int itemIndex);
+
 // Weave poles of a Weaving Poles element of this size, as drawn: 12, 10, 6 or 4.
 int WeavePoleCount(int32_t size);

@@ -3,6 +3,7 @@
 #include "output/OutputContext.h"
 #include "output/PdfExport.h"
 #include "output/PictureExport.h"
+#include "render/CourseMeasure.h"
 #include "render/CoursePicture.h"
 
 #include <cstdio>
@@ -36,7 +37,7 @@ void MeasurePathUnits(PictureContext& ctx, int wholeUnits[kPathCount])
 {
     for (int slot = 0; slot < kPathCount; ++slot) {
         UpdatePathLength(ctx, slot);
-        wholeUnits[slot] = static_cast<int>(ctx.design.m_paths[slot].length / 100.0);
+        wholeUnits[slot] = WholeUnits(ctx.design.m_paths[slot].length);
     }
 }
 

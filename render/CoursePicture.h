@@ -2,7 +2,9 @@
 // obstacle, text, path and number drawing, and the editor.
 #pragma once
 
+#include "model/CourseCheck.h"
 #include "model/CourseModel.h"
+#include "model/ObstaclePassage.h"
 #include "render/Primitives.h"
 #include "render/RenderContext.h"
 #include "render/Surface.h"
@@ -12,7 +14,6 @@
 #include <cstdint>
 
 struct CourseBox;
-struct PathMeasure;
 struct PictureCache;
 
 enum HitMode : int32_t {
@@ -161,6 +162,8 @@ void FollowAnchoredEnds(PictureContext& ctx, int index);
 // The same for every element, by the geometry alone: afterwards drawing the
 // course moves no segment end.
 void FollowAllAnchoredEnds(CourseModel& design, PointBuffer& points);
+// The same into `paths`, a copy of the design's paths; the design stays.
+void FollowAllAnchoredEnds(const CourseModel& design, CoursePath (&paths)[kPathCount], PointBuffer& points);
 inline void FollowAllAnchoredEnds(PictureContext& ctx)
 {
     FollowAllAnchoredEnds(ctx.design, ctx.points);
@@ -172,7 +175,13 @@ inline void FollowAllAnchoredEnds(PictureContext& ctx)
 void RedrawCourseArea(PictureContext& ctx, const QRect& area);
 
 // Paths.
+// A segment is drawn by its stored geometry (a stored segment without an
+// end element too, as a foreign file may hold one), except the segment
+// being drawn, which runs from its start to the pointer.
 void DrawSegment(PictureContext& ctx, int slot, int index);
+// Whether `segment` is the segment being drawn (the record after the last
+// of the current path while a segment is open).
+bool IsOpenSegment(const PictureContext& ctx, const PathSegment& segment);
 // The curve of a segment into picture.polyline and its length into
 // picture.segLength. `cache` keeps the curves of the design's segment
 // records (null: sampled anew).
@@ -183,12 +192,12 @@ inline void SegmentGeometry(PictureContext& ctx, const PathSegment& segment)
     SegmentGeometry(ctx.design, &ctx.cache, ctx.spline, ctx.picture, segment);
 }
 void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n);
+// The current length of path `slot` into the model (m_paths[slot].length),
+// measured by MeasureCoursePath (render/CourseMeasure.h).
 void UpdatePathLength(PictureContext& ctx, int slot);
-// Measures the four paths of the design into measures[0..kPathCount-1] as
-// UpdatePathLength does, with the curve length of each segment, for the
-// course check; the model's lengths stay as they are.
-void MeasurePaths(PictureContext& ctx, PathMeasure* measures);
-int PassageLength(const CourseModel& design, int itemIndex);
+// MeasureCourse (render/CourseMeasure.h) of the context's design, with its
+// curve cache; the model's lengths stay as they are.
+void MeasurePaths(PictureContext& ctx, PathMeasure (&measures)[kPathCount]);
 
 // Number markers.
 void DrawNumberMarker(PictureContext& ctx, int index, int slot, bool hitTest);

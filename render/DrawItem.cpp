@@ -69,7 +69,7 @@ void DrawTunnelReadout(const PictureContext& ctx, const CourseItem& item, bool f
 }
 
 // Puts the ends of segments anchored to this line back on it.
-void FollowAnchorLine(CourseModel& design, PointBuffer& points, int index, int anchorId, float x1, float y1,
+void FollowAnchorLine(CoursePath* paths, PointBuffer& points, int index, int anchorId, float x1, float y1,
                       float x2, float y2)
 {
     bool rasterised = false;
@@ -89,7 +89,7 @@ void FollowAnchorLine(CourseModel& design, PointBuffer& points, int index, int a
         y = points.items[pointIndex].y;
     };
     for (int p = 0; p < kPathCount; ++p) {
-        CoursePath& path = design.m_paths[p];
+        CoursePath& path = paths[p];
         const int segments = std::min<int>(std::max<int>(path.segmentCount, 0), kMaxSegments);
         for (int s = 0; s < segments; ++s) {
             PathSegment& g = path.segments[s];
@@ -174,6 +174,11 @@ void DrawTunnelRow(PictureContext& ctx, CourseItem& e, const ShapeElement& row, 
 
 void FollowAllAnchoredEnds(CourseModel& design, PointBuffer& points)
 {
+    FollowAllAnchoredEnds(design, design.m_paths, points);
+}
+
+void FollowAllAnchoredEnds(const CourseModel& design, CoursePath (&paths)[kPathCount], PointBuffer& points)
+{
     const bool feet = CourseInFeet(design.m_course);
     for (int index = 0; index < design.m_nItems && index < kMaxItems; ++index) {
         const CourseItem& e = design.m_items[index];
@@ -187,7 +192,7 @@ void FollowAllAnchoredEnds(CourseModel& design, PointBuffer& points)
                 continue;
             float xy[10] = {};
             PlaceShapeRow(e, row, feet, xy);
-            FollowAnchorLine(design, points, index, row.slot, xy[0], xy[1], xy[2], xy[3]);
+            FollowAnchorLine(paths, points, index, row.slot, xy[0], xy[1], xy[2], xy[3]);
         }
     }
 }
@@ -295,7 +300,7 @@ void DrawItem(PictureContext& ctx, int index)
             if (!hit) {
                 if (ctx.design.m_nDesignLayer == PathDesign && ctx.design.m_bPlaceNumbers == 0 && !picture.outputPicture)
                     DrawCourseLine(canvas, kOpaqueRed, 2, xy[0], xy[1], xy[2], xy[3]);
-                FollowAnchorLine(ctx.design, ctx.points, index, row.slot, xy[0], xy[1], xy[2], xy[3]);
+                FollowAnchorLine(ctx.design.m_paths, ctx.points, index, row.slot, xy[0], xy[1], xy[2], xy[3]);
             } else if (ctx.design.m_nDesignLayer == PathDesign && picture.ctrlMulti == 0) {
                 if (row.type == ShapeEntryAnchor && picture.segInProgress != 1)
                     break;

@@ -2,6 +2,7 @@
 // label, the bend point markers, the hit rules, and the measured length of
 // a whole path.
 #include "model/CourseCheck.h"
+#include "render/CourseMeasure.h"
 #include "render/CoursePicture.h"
 #include "render/PictureCache.h"
 #include "render/RenderContext.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -64,6 +66,17 @@ CurveKey KeyOf(const PathSegment& g, int bends)
     return key;
 }
 
+// The cache entry of segment `index` of path `slot`; null without a cache.
+// An entry holds the curve of whatever geometry its key says.
+CachedCurve* CurveAt(PictureCache* cache, int slot, int index)
+{
+    if (!cache)
+        return nullptr;
+    if (!cache->curves)
+        cache->curves.reset(new CachedCurve[kPathCount * kMaxSegments]);
+    return &cache->curves[slot * kMaxSegments + index];
+}
+
 // The cache entry of a segment record of the design; null for any other
 // record or without a cache.
 CachedCurve* CurveOf(const CourseModel& design, PictureCache* cache, const PathSegment& g)
@@ -72,14 +85,13 @@ CachedCurve* CurveOf(const CourseModel& design, PictureCache* cache, const PathS
         return nullptr;
     for (int k = 0; k < kPathCount; ++k) {
         const PathSegment* first = design.m_paths[k].segments;
-        if (&g >= first && &g < first + kMaxSegments) {
-            if (!cache->curves)
-                cache->curves.reset(new CachedCurve[kPathCount * kMaxSegments]);
-            return &cache->curves[k * kMaxSegments + (&g - first)];
-        }
+        if (&g >= first && &g < first + kMaxSegments)
+            return CurveAt(cache, k, static_cast<int>(&g - first));
     }
     return nullptr;
 }
+
+void SegmentCurve(CachedCurve* cached, SplineBuffer& spline, CoursePicture& picture, const PathSegment& g);
 
 }  // namespace
 
@@ -188,6 +200,13 @@ void SplineThrough(SplineBuffer& spline, const BendPoint* points, int n)
 void SegmentGeometry(const CourseModel& design, PictureCache* cache, SplineBuffer& spline, CoursePicture& picture,
                      const PathSegment& g)
 {
+    SegmentCurve(CurveOf(design, cache, g), spline, picture, g);
+}
+
+namespace {
+
+void SegmentCurve(CachedCurve* cached, SplineBuffer& spline, CoursePicture& picture, const PathSegment& g)
+{
     picture.segLength = 0;
     // The control points, with repeated points merged: a piece of no length
     // adds nothing to the curve. pieceOf gives each remaining piece the
@@ -217,7 +236,6 @@ void SegmentGeometry(const CourseModel& design, PictureCache* cache, SplineBuffe
         return;
     }
 
-    CachedCurve* cached = CurveOf(design, cache, g);
     const CurveKey key = KeyOf(g, bends);
     if (cached && cached->valid && std::memcmp(&cached->key, &key, sizeof key) == 0) {
         std::copy(cached->points, cached->points + cached->count, picture.polyline);
@@ -249,42 +267,12 @@ void SegmentGeometry(const CourseModel& design, PictureCache* cache, SplineBuffe
     }
 }
 
-int PassageLength(const CourseModel& design, int itemIndex)
-{
-    if (itemIndex < 0 || itemIndex >= design.m_nItems || itemIndex >= kMaxItems)
-        return 0;
-    const CourseItem& e = design.m_items[itemIndex];
-    const int s = e.size;
-    int value = 0;
-    switch (e.kind) {
-    case KindJump: value = 100; break;
-    case KindOxerJump: value = 120; break;
-    case KindWallJump: value = 80; break;
-    case KindLongJump: value = s < -25 ? 95 : (s <= 25 ? 180 : 120); break;
-    case KindWheelJump: value = 120; break;
-    case KindWeavingPoles: value = s < -30 ? 240 : (s < -20 ? 360 : (s < -10 ? 600 : 720)); break;
-    case KindTunnel: value = 2 * s + 480; break;
-    case KindCollapsibleTunnel: value = 390; break;
-    case KindTable: value = 140; break;
-    case KindWalk: value = 840; break;
-    case KindRamp: value = 440; break;
-    case KindSeeSaw: value = 400; break;
-    default: return 0;  // text items and unknown kinds have no passage
-    }
-    if (CourseInFeet(design.m_course))
-        value = static_cast<int>(static_cast<float>(value) * kFeetFactor);
-    return value;
-}
-
-namespace {
-
 // The length of a path: each complete segment's curve plus the passage of
 // the element it leads to; each curve's length also goes to `segments`
 // when given (0 for segments without both ends).
-float MeasurePath(PictureContext& ctx, int slot, float* segments)
+float MeasurePath(const CourseModel& design, const CoursePath& path, int slot, PictureCache* cache,
+                  SplineBuffer& spline, CoursePicture& picture, float* segments)
 {
-    CoursePicture& picture = ctx.picture;
-    const CoursePath& path = ctx.design.m_paths[slot];
     float length = 0;
     const int count = std::clamp<int>(path.segmentCount, 0, kMaxSegments);
     for (int s = 0; s < count; ++s) {
@@ -293,29 +281,83 @@ float MeasurePath(PictureContext& ctx, int slot, float* segments)
             segments[s] = 0;
         if (g.fromItem == -1 || g.toItem == -1)
             continue;
-        SegmentGeometry(ctx, g);
-        length = (length + picture.segLength) + static_cast<float>(PassageLength(ctx.design, g.toItem));
+        SegmentCurve(CurveAt(cache, slot, s), spline, picture, g);
+        length = (length + picture.segLength) + static_cast<float>(PassageLength(design, g.toItem));
         if (segments)
             segments[s] = picture.segLength;
     }
     return length;
 }
 
+// What a measurement works on: the design's paths with their ends put on
+// the anchor lines, and its own scratch buffers (the window's picture is
+// left alone).
+struct FollowedPaths {
+    CoursePath paths[kPathCount];
+    PointBuffer points;
+    SplineBuffer spline;
+    CoursePicture picture;
+};
+
+std::unique_ptr<FollowedPaths> Follow(const CourseModel& design)
+{
+    auto work = std::make_unique<FollowedPaths>();
+    std::copy(design.m_paths, design.m_paths + kPathCount, work->paths);
+    FollowAllAnchoredEnds(design, work->paths, work->points);
+    return work;
+}
+
 }  // namespace
+
+void MeasureCourse(const CourseModel& design, PathMeasure (&measures)[kPathCount], PictureCache* cache)
+{
+    const std::unique_ptr<FollowedPaths> work = Follow(design);
+    for (int slot = 0; slot < kPathCount; ++slot) {
+        measures[slot] = PathMeasure{};
+        measures[slot].length = MeasurePath(design, work->paths[slot], slot, cache, work->spline, work->picture,
+                                            measures[slot].segmentLength);
+    }
+}
+
+float MeasureCoursePath(const CourseModel& design, int slot, PictureCache* cache)
+{
+    if (slot < 0 || slot >= kPathCount)
+        return 0;
+    const std::unique_ptr<FollowedPaths> work = Follow(design);
+    return MeasurePath(design, work->paths[slot], slot, cache, work->spline, work->picture, nullptr);
+}
+
+CourseCheck CheckMeasuredCourse(const CourseModel& design, const CheckSettings& settings, PictureCache* cache)
+{
+    PathMeasure measures[kPathCount];
+    MeasureCourse(design, measures, cache);
+    return CheckCourse(design, measures, settings);
+}
+
+int WholeUnits(float courseUnits)
+{
+    return static_cast<int>(courseUnits / 100.0);
+}
 
 void UpdatePathLength(PictureContext& ctx, int slot)
 {
     if (slot < 0 || slot >= kPathCount)
         return;
-    ctx.design.m_paths[slot].length = MeasurePath(ctx, slot, nullptr);
+    ctx.design.m_paths[slot].length = MeasureCoursePath(ctx.design, slot, &ctx.cache);
 }
 
-void MeasurePaths(PictureContext& ctx, PathMeasure* measures)
+void MeasurePaths(PictureContext& ctx, PathMeasure (&measures)[kPathCount])
 {
-    for (int slot = 0; slot < kPathCount; ++slot) {
-        measures[slot] = PathMeasure{};
-        measures[slot].length = MeasurePath(ctx, slot, measures[slot].segmentLength);
-    }
+    MeasureCourse(ctx.design, measures, &ctx.cache);
+}
+
+bool IsOpenSegment(const PictureContext& ctx, const PathSegment& g)
+{
+    const int slot = ctx.design.m_nPathSlot;
+    if (!ctx.picture.segInProgress || slot < 0 || slot >= kPathCount || g.toItem != -1)
+        return false;
+    const CoursePath& path = ctx.design.m_paths[slot];
+    return path.segmentCount >= 0 && path.segmentCount < kMaxSegments && &g == &path.segments[path.segmentCount];
 }
 
 void DrawSegment(PictureContext& ctx, int slot, int index)
@@ -334,7 +376,7 @@ void DrawSegment(PictureContext& ctx, int slot, int index)
     bool dotted = false;
     PathStyle(slot, ctx.design.m_bGrassBackground == 1, colour, dotted);
 
-    if (g.toItem == -1) {
+    if (IsOpenSegment(ctx, g)) {
         // The segment being drawn: a rubber band from its start to the pointer.
         picture.segLength = Distance(g.fromX, g.fromY, ctx.pointer.m_fPointerCourseX, ctx.pointer.m_fPointerCourseY);
         picture.polyline[0] = PolyPoint{0, g.fromX, g.fromY};

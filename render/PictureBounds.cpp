@@ -102,7 +102,7 @@ QRect SegmentDrawBounds(PictureContext& ctx, const PathSegment& segment)
         return QRect();
     QRectF box;
     bool empty = true;
-    if (segment.toItem == -1) {
+    if (IsOpenSegment(ctx, segment)) {
         Extend(box, empty, segment.fromX, segment.fromY);
         Extend(box, empty, ctx.pointer.m_fPointerCourseX, ctx.pointer.m_fPointerCourseY);
     } else {

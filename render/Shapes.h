@@ -35,10 +35,6 @@ struct ShapeElement {
     float x1, y1, x2, y2, x3, y3, x4, y4;
 };
 
-// Course units per centimetre when the course is in feet (hundredths of a
-// foot per centimetre), as a 32-bit float.
-constexpr float kFeetFactor = 3.2808399200439453f;
-
 // The table of a kind; the Long Jump and the Weaving Poles choose their
 // variant by size. Returns null (count 0) for a kind without a table.
 const ShapeElement* ShapeTable(int32_t kind, int32_t size, int& count);

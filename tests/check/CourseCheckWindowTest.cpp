@@ -132,11 +132,12 @@ TEST_F(CourseCheckWindowTest, ButtonAndF5OpenOneModelessWindow)
     EXPECT_EQ(app->m_checkWindow.data(), window) << "the same window again";
     EXPECT_TRUE(window->isVisible());
 
-    // It lists the path: 2 x 6 m of segments and 2 x 1 m through the jumps.
+    // It lists the path: 2 x 6 m of segments and 2 x 1 m through the jumps;
+    // bar to bar the jumps are 7 m apart.
     ASSERT_EQ(window->Check().paths.size(), 1u);
     const PathCheck& p = window->Check().paths[0];
     EXPECT_EQ(p.order, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(p.distances, (std::vector<double>{6.0, 6.0}));
+    EXPECT_EQ(p.distances, (std::vector<double>{7.0, 7.0}));
     EXPECT_DOUBLE_EQ(p.length, 14.0);
     EXPECT_EQ(p.sct, 4);
     QTreeWidgetItem* top = window->Results()->topLevelItem(0);
@@ -156,10 +157,10 @@ TEST_F(CourseCheckWindowTest, MovingAnObstacleCloserUpdatesTheFindings)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(HasFinding("Obstacles 2 \u2192 3"));
 
-    // Drag the third jump 1.5 m towards the second, on the field.
-    Drag(At(2400, 1500), At(2250, 1500));
+    // Drag the third jump 2.5 m towards the second, on the field.
+    Drag(At(2400, 1500), At(2150, 1500));
     QApplication::processEvents();
-    ASSERT_NEAR(app->m_items[2].x, 2250, 2);
+    ASSERT_NEAR(app->m_items[2].x, 2150, 2);
     EXPECT_EQ(app->m_checkWindow.data(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(HasFinding("Obstacles 2 \u2192 3: 4.5 m, less than 5 m"))
@@ -167,7 +168,7 @@ TEST_F(CourseCheckWindowTest, MovingAnObstacleCloserUpdatesTheFindings)
     EXPECT_NE(Row(QStringLiteral("Obstacles 2 \u2192 3: 4.5 m")), nullptr) << "shown in the list";
 
     // And back: the finding goes.
-    Drag(At(2250, 1500), At(2400, 1500));
+    Drag(At(2150, 1500), At(2400, 1500));
     QApplication::processEvents();
     EXPECT_FALSE(HasFinding("Obstacles 2 \u2192 3")) << ::testing::PrintToString(Findings());
     EXPECT_EQ(Row(QStringLiteral("Obstacles 2 \u2192 3")), nullptr);
@@ -189,7 +190,7 @@ TEST_F(CourseCheckWindowTest, DeletingWithTheKeyUpdatesTheFindings)
 TEST_F(CourseCheckWindowTest, ClickingAFindingSelectsWhatItNames)
 {
     ThreeJumps();
-    app->m_items[2].x = 2250;
+    app->m_items[2].x = 2150;
     Repaint();
     OpenWindow();
     QTreeWidgetItem* row = Row(QStringLiteral("Obstacles 2 \u2192 3"));
@@ -295,8 +296,8 @@ TEST_F(CourseCheckWindowTest, SettingsChangeTheCheckAndAreKept)
     QApplication::processEvents();
     EXPECT_TRUE(app->m_customRules.maxDistance.set);
     EXPECT_EQ(app->m_customRules.maxDistance.value, 5.5);
-    EXPECT_EQ(RuleFindings(), (std::vector<std::string>{"Obstacles 1 \u2192 2: 6.0 m, more than 5.5 m",
-                                                    "Obstacles 2 \u2192 3: 6.0 m, more than 5.5 m"}));
+    EXPECT_EQ(RuleFindings(), (std::vector<std::string>{"Obstacles 1 \u2192 2: 7.0 m, more than 5.5 m",
+                                                    "Obstacles 2 \u2192 3: 7.0 m, more than 5.5 m"}));
 
     // Speed and factor give the times.
     window->SpeedBox()->setValue(2.0);
@@ -425,7 +426,7 @@ TEST_F(CourseCheckWindowTest, CustomLimitsKeepTheirDecimalsInTheUsersLocale)
         EXPECT_TRUE(app->m_customRules.maxDistance.set);
         EXPECT_EQ(app->m_customRules.maxDistance.value, 5.5);
         EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(RuleFindings().size(), 2u) << "both distances of 6.0 m are more than 5.5 m";
+        EXPECT_EQ(RuleFindings().size(), 2u) << "both distances of 7.0 m are more than 5.5 m";
 
         // A large limit is shown without a group separator and reads back.
         window->LimitField(1)->setText(c.locale.toString(1234.5, 'g', 6).remove(c.locale.groupSeparator()));

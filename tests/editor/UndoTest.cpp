@@ -770,6 +770,129 @@ TEST_F(UndoTest, AHeldArrowKeyIsOneStep)
     EXPECT_EQ(Written(), before);
 }
 
+namespace {
+
+struct GestureCase {
+    const char* name;
+    // Starts the gesture and leaves it under way (a button or key held, an
+    // element following the pointer); the jump is element 0.
+    std::function<void(UndoTest&)> begin;
+    // What lets the gesture go afterwards (a release, a key up); may do
+    // nothing.
+    std::function<void(UndoTest&)> end;
+};
+
+std::vector<GestureCase> GestureCases()
+{
+    return {
+        {"drag held", [](UndoTest& t) { t.DragHeld(t.At(1000, 700), t.At(1300, 900)); },
+         [](UndoTest& t) { t.Release(t.At(1300, 900)); }},
+        {"arrow key held",
+         [](UndoTest& t) {
+             t.Click(t.At(1000, 700));
+             t.SendKey(QEvent::KeyPress, Qt::Key_Down, false);
+             t.SendKey(QEvent::KeyRelease, Qt::Key_Down, true);
+             t.SendKey(QEvent::KeyPress, Qt::Key_Down, true);
+         },
+         [](UndoTest& t) { t.SendKey(QEvent::KeyRelease, Qt::Key_Down, false); }},
+        {"new element following the pointer",
+         [](UndoTest& t) {
+             t.PressButton(KindTable);
+             t.Move(t.At(400, 300));
+             t.Move(t.At(500, 400));
+         },
+         [](UndoTest&) {}},
+    };
+}
+
+}  // namespace
+
+// Ctrl+Z during a gesture ends the gesture first: the gesture is the step
+// undone, Ctrl+Y brings it back, and the step before it is still there.
+// Ctrl+Y during a gesture keeps the gesture (a change, after which there is
+// nothing to redo).
+TEST_F(UndoTest, UndoOrRedoDuringAGestureEndsItFirst)
+{
+    for (const GestureCase& c : GestureCases()) {
+        for (const bool redo : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (redo ? " / Ctrl+Y" : " / Ctrl+Z"));
+            OpenView(2000, 1400);
+            AddItem(KindJump, 1000, 700);
+            AddItem(KindWallJump, 300, 1100);
+            app->m_editor.ResetUndoHistory();
+            const Bytes start = Unselected();
+            Drag(At(300, 1100), At(300, 1000));  // the step before the gesture
+            ASSERT_EQ(UndoSteps(), 1u);
+            const Bytes before = Unselected();
+            if (redo) {
+                Drag(At(300, 1000), At(400, 1000));
+                CtrlZ();  // something to redo
+                ASSERT_EQ(RedoSteps(), 1u);
+            }
+            const Bytes atGesture = Unselected();
+            ASSERT_EQ(atGesture, before);
+            c.begin(*this);
+            ASSERT_TRUE(app->m_editor.GestureUnderWay());
+            const Bytes during = Unselected();
+            ASSERT_NE(during, atGesture) << "the gesture changed nothing";
+            redo ? CtrlY() : CtrlZ();
+            EXPECT_FALSE(app->m_editor.GestureUnderWay());
+            c.end(*this);
+            Move(At(1500, 1200));  // no drag goes on
+            if (redo) {
+                EXPECT_EQ(Unselected(), during) << "the gesture is kept";
+                EXPECT_EQ(RedoSteps(), 0u);
+                CtrlZ();
+                EXPECT_EQ(Unselected(), atGesture);
+            } else {
+                EXPECT_EQ(Unselected(), atGesture) << "the gesture is the step undone";
+                CtrlY();
+                EXPECT_EQ(Unselected(), during) << "and comes back";
+                CtrlZ();
+                CtrlZ();
+                EXPECT_EQ(Unselected(), start) << "the step before it is undone next";
+                CtrlY();
+                EXPECT_EQ(Unselected(), before);
+            }
+        }
+    }
+}
+
+// A command from the panel or a key (here Open, cancelled, and an element
+// button) during a gesture ends it: no gesture flag stays set, and the
+// changes after it are steps of their own.
+TEST_F(UndoTest, ACommandDuringAGestureLeavesNoGestureBehind)
+{
+    for (const GestureCase& c : GestureCases()) {
+        for (const bool open : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (open ? " / cancelled Open" : " / element button"));
+            OpenView(2000, 1400);
+            AddItem(KindJump, 1000, 700);
+            app->m_editor.ResetUndoHistory();
+            c.begin(*this);
+            ASSERT_TRUE(app->m_editor.GestureUnderWay());
+            if (open) {
+                SeenDialog seen;
+                AnswerNextFileDialog(seen, -1, QString());
+                Key(Qt::Key_O, Qt::ControlModifier);
+            } else {
+                PressButton(KindWallJump);
+                Key(Qt::Key_Escape);  // the armed kind is not wanted
+            }
+            EXPECT_FALSE(app->m_editor.GestureUnderWay());
+            c.end(*this);
+            const size_t steps = UndoSteps();
+            EXPECT_EQ(steps, 1u) << "the gesture is one step";
+            // Two changes afterwards: two steps.
+            const float x = app->m_items[0].x, y = app->m_items[0].y;
+            Drag(At(x, y), At(x, y - 200));
+            Drag(At(x, y - 200), At(x - 200, y - 200));
+            EXPECT_FLOAT_EQ(app->m_items[0].x, x - 200);
+            EXPECT_EQ(UndoSteps(), steps + 2);
+        }
+    }
+}
+
 TEST_F(UndoTest, DoubleClickOnATextItemOpensItsDialog)
 {
     AddItem(KindJump, 1400, 700);

@@ -1,6 +1,7 @@
 // The course check on small designs: running order, distances, course
 // times, chain findings, numbering and the limits of the rule sets.
 #include "model/CourseCheck.h"
+#include "model/ObstaclePassage.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Chain(0, {0, 1, 2, 3, 4}, 600);
              d.NumberAll(0, 5);
          },
-         {0, 1, 2, 3, 4}, {6, 6, 6, 6}, 28.0, 8, 12, {}},
+         {0, 1, 2, 3, 4}, {7, 7, 7, 7}, 28.0, 8, 12, {}},
         {"chain drawn out of order",
          [](Design& d) {
              d.Row(5, 600);
@@ -111,7 +112,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Chain(0, {0, 1, 2}, 600);
              d.NumberAll(0, 5);
          },
-         {0, 1, 2, 3, 4}, {6, 6, 6, 6}, 28.0, 8, 12, {}},
+         {0, 1, 2, 3, 4}, {7, 7, 7, 7}, 28.0, 8, 12, {}},
         {"gap",
          [](Design& d) {
              d.Row(5, 600);
@@ -119,7 +120,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Chain(0, {3, 4}, 600);
              d.NumberAll(0, 5);
          },
-         {0, 1, 2}, {6, 6}, 21.0, 6, 9,
+         {0, 1, 2}, {7, 7}, 21.0, 6, 9,
          {"Gap: the path breaks after obstacle 3 (Jump); Jump at 28.0, 15.0 m starts another piece"}},
         {"branch: two ways on",
          [](Design& d) {
@@ -128,7 +129,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Chain(0, {1, 3, 4}, 600);
              d.NumberAll(0, 5);
          },
-         {0, 1}, {6}, 28.0, 8, 12,
+         {0, 1}, {7}, 28.0, 8, 12,
          {"Branch at obstacle 2 (Jump): the path goes on to Jump at 22.0, 15.0 m and Jump at 28.0, 15.0 m"}},
         {"branch: two ways in",
          [](Design& d) {
@@ -138,21 +139,21 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 3);
              d.Number(0, 3, 4);
          },
-         {0, 1, 2, 4}, {6, 6, 6}, 28.0, 8, 12, {"Branch at obstacle 3 (Jump): 2 segments arrive there"}},
+         {0, 1, 2, 4}, {7, 7, 7}, 28.0, 8, 12, {"Branch at obstacle 3 (Jump): 2 segments arrive there"}},
         {"closed loop",
          [](Design& d) {
              d.Row(3, 600);
              d.Chain(0, {0, 1, 2, 0}, 600);
              d.NumberAll(0, 3);
          },
-         {0, 1, 2}, {6, 6}, 21.0, 6, 9, {"Loop: the path comes back from obstacle 3 (Jump) to obstacle 1 (Jump)"}},
+         {0, 1, 2}, {7, 7}, 21.0, 6, 9, {"Loop: the path comes back from obstacle 3 (Jump) to obstacle 1 (Jump)"}},
         {"loop back into the chain",
          [](Design& d) {
              d.Row(4, 600);
              d.Chain(0, {0, 1, 2, 3, 1}, 600);
              d.NumberAll(0, 4);
          },
-         {0, 1, 2, 3}, {6, 6, 6}, 28.0, 8, 12,
+         {0, 1, 2, 3}, {7, 7, 7}, 28.0, 8, 12,
          {"Loop: the path comes back from obstacle 4 (Jump) to obstacle 2 (Jump)"}},
         {"segment without an end element",
          [](Design& d) {
@@ -161,7 +162,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Segment(0, 2, 7, 600, 0);  // element 7 does not exist
              d.NumberAll(0, 3);
          },
-         {0, 1, 2}, {6, 6}, 20.0, 6, 9,
+         {0, 1, 2}, {7, 7}, 20.0, 6, 9,
          {"A segment from obstacle 3 (Jump) leads nowhere: its end element is missing"}},
         {"segment ending at a text item",
          [](Design& d) {
@@ -172,7 +173,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Segment(0, text, 2, 500);
              d.NumberAll(0, 3);
          },
-         {0, 1, 2}, {6, 9}, 17.0, 5, 8, {"A segment ends at Text at 19.0, 5.0 m, which is not an obstacle"}},
+         {0, 1, 2}, {7, 10}, 17.0, 5, 8, {"A segment ends at Text at 19.0, 5.0 m, which is not an obstacle"}},
         {"feet design in yards",
          [](Design& d) {
              d.m->m_course.feet = 1;
@@ -182,35 +183,35 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 5);
          },
          // 4 x 18 ft + 4 x 3.28 ft = 85.12 ft = 28.4 yd; 28.4 / 3.5 = 8.1 s.
-         {0, 1, 2, 3, 4}, {6, 6, 6, 6}, 28.4, 9, 14, {}, "yd"},
+         {0, 1, 2, 3, 4}, {7.1, 7.1, 7.1, 7.1}, 28.4, 9, 14, {}, "yd"},
         {"SCT exact",
          [](Design& d) {
              d.Row(2, 600);
              d.Segment(0, 0, 1, 13900);  // 140.0 m
              d.NumberAll(0, 2);
          },
-         {0, 1}, {139}, 140.0, 40, 60, {}},
+         {0, 1}, {140}, 140.0, 40, 60, {}},
         {"SCT fractional",
          [](Design& d) {
              d.Row(2, 600);
              d.Segment(0, 0, 1, 13910);  // 140.1 m
              d.NumberAll(0, 2);
          },
-         {0, 1}, {139.1}, 140.1, 41, 62, {}},
+         {0, 1}, {140.1}, 140.1, 41, 62, {}},
         {"SCT of a length just below a whole quotient",
          [](Design& d) {
              d.Row(2, 600);
              d.Segment(0, 0, 1, 13896);  // 139.96 m is shown and timed as 140.0 m
              d.NumberAll(0, 2);
          },
-         {0, 1}, {139.0}, 140.0, 40, 60, {}},
+         {0, 1}, {140.0}, 140.0, 40, 60, {}},
         {"SCT at another speed",
          [](Design& d) {
              d.Row(2, 600);
              d.Segment(0, 0, 1, 13900);
              d.NumberAll(0, 2);
          },
-         {0, 1}, {139}, 140.0, 35, 53, {}, "m", 4.0},
+         {0, 1}, {140}, 140.0, 35, 53, {}, "m", 4.0},
         {"numbers swapped",
          [](Design& d) {
              d.Row(4, 600);
@@ -220,7 +221,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Number(0, 2, 1);
              d.Number(0, 3, 3);
          },
-         {0, 1, 2, 3}, {6, 6, 6}, 21.0, 6, 9,
+         {0, 1, 2, 3}, {7, 7, 7}, 21.0, 6, 9,
          {"Number 2 stands by obstacle 3 (Jump), not by obstacle 2 (Jump)",
           "Number 3 stands by obstacle 2 (Jump), not by obstacle 3 (Jump)"}},
         {"number judged by the middle of its box",
@@ -232,7 +233,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.Number(0, 0, 0, 280, 0);
              d.Number(0, 1, 1);
          },
-         {0, 1}, {6}, 7.0, 2, 3, {"Number 1 stands by obstacle 2 (Jump), not by obstacle 1 (Jump)"}},
+         {0, 1}, {7}, 7.0, 2, 3, {"Number 1 stands by obstacle 2 (Jump), not by obstacle 1 (Jump)"}},
         {"number missing",
          [](Design& d) {
              d.Row(4, 600);
@@ -240,7 +241,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 4);
              d.m->m_numbers[0][2].placed = 0;
          },
-         {0, 1, 2, 3}, {6, 6, 6}, 21.0, 6, 9, {"Number 3 is missing for obstacle 3 (Jump)"}},
+         {0, 1, 2, 3}, {7, 7, 7}, 21.0, 6, 9, {"Number 3 is missing for obstacle 3 (Jump)"}},
         {"extra number",
          [](Design& d) {
              d.Row(4, 600);
@@ -248,7 +249,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 4);
              d.Number(0, 4, 3, 300, 300);
          },
-         {0, 1, 2, 3}, {6, 6, 6}, 21.0, 6, 9, {"Number 5 has no obstacle: the path has 4"}},
+         {0, 1, 2, 3}, {7, 7, 7}, 21.0, 6, 9, {"Number 5 has no obstacle: the path has 4"}},
         {"number too far from its obstacle",
          [](Design& d) {
              d.Row(3, 600);
@@ -256,7 +257,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 3);
              d.Number(0, 2, 2, -50, 480);  // its box's middle 5.2 m below the last jump
          },
-         {0, 1, 2}, {6, 6}, 14.0, 4, 6, {"Number 3 is 5.2 m from obstacle 3 (Jump), more than 5 m"}},
+         {0, 1, 2}, {7, 7}, 14.0, 4, 6, {"Number 3 is 5.2 m from obstacle 3 (Jump), more than 5 m"}},
         {"number at 5 m is still near",
          [](Design& d) {
              d.Row(3, 600);
@@ -264,7 +265,7 @@ const std::vector<AnalysisCase>& AnalysisCases()
              d.NumberAll(0, 3);
              d.Number(0, 2, 2, -50, 460);
          },
-         {0, 1, 2}, {6, 6}, 14.0, 4, 6, {}},
+         {0, 1, 2}, {7, 7}, 14.0, 4, 6, {}},
     };
     return cases;
 }
@@ -325,7 +326,7 @@ TEST(CourseCheckTest, FindingsNameWhatTheyAreAbout)
     EXPECT_EQ(p.findings[1].segments, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(p.findings[2].message, "Obstacles: 4, fewer than 15");
     EXPECT_EQ(p.findings[2].elements, (std::vector<int>{0, 1, 2, 3}));
-    // 6 m apart: inside 5..7 m, so the next are the numbers.
+    // 7 m apart bar to bar: inside 5..7 m, so the next are the numbers.
     EXPECT_EQ(p.findings[3].message, "Number 2 stands by obstacle 3 (Jump), not by obstacle 2 (Jump)");
     EXPECT_EQ(p.findings[3].elements, (std::vector<int>{1, 2}));
     EXPECT_EQ(p.findings[3].markers, std::vector<int>{1});
@@ -335,7 +336,7 @@ TEST(CourseCheckTest, DistanceFindingNamesBothObstaclesAndTheSegment)
 {
     Design d;
     d.Row(3, 600);
-    d.Chain(0, {0, 1, 2}, 380);
+    d.Chain(0, {0, 1, 2}, 280);  // and half a metre over each bar
     const PathCheck p = CheckCourse(*d.m, d.measures, CheckSettings{}).paths[0];
     std::vector<const Finding*> distance;
     for (const Finding& f : p.findings)
@@ -380,6 +381,8 @@ TEST(CourseCheckTest, ReportListsFiguresOrderAndFindings)
     Design d;
     d.Row(3, 600);
     d.m->m_items[1].kind = KindTunnel;
+    // Bar to the middle of the 4.8 m tunnel: 0.5 + 3.8 + 2.4 = 6.7 m, and
+    // back on the dashed path 0.5 + 6.0 + 2.4 = 8.9 m.
     d.Chain(0, {0, 1, 2}, 380);
     d.NumberAll(0, 3);
     d.Chain(2, {2, 1}, 600);
@@ -394,12 +397,11 @@ TEST(CourseCheckTest, ReportListsFiguresOrderAndFindings)
               "  Running order: 1 Jump, 2 Tunnel, 3 Jump\n"
               "  Course length: 9.6 m, less than 100 m\n"
               "  Obstacles: 3, fewer than 15\n"
-              "  Obstacles 1 \u2192 2: 3.8 m, less than 5 m\n"
-              "  Obstacles 2 \u2192 3: 3.8 m, less than 5 m\n"
               "Black Dash Path: 7.0 m, 2 obstacles, SCT 2 s, MCT 3 s\n"
               "  Running order: 1 Jump, 2 Tunnel\n"
               "  Course length: 7.0 m, less than 100 m\n"
-              "  Obstacles: 2, fewer than 15\n");
+              "  Obstacles: 2, fewer than 15\n"
+              "  Obstacles 1 \u2192 2: 8.9 m, more than 7 m\n");
     const CheckSettings none = NoLimits();
     d.m->m_course.feet = 1;
     EXPECT_EQ(CheckReport(*d.m, CheckCourse(*d.m, d.measures, none), none),
@@ -420,7 +422,7 @@ struct RuleCase {
     bool feet;
     RuleSet rules;
     int obstacles;        // a chain of this many jumps
-    float segment;        // curve length of each segment, course units
+    float segment;        // bar to bar between neighbours, course units
     float length;         // the path's measured length, course units
     std::vector<std::string> findings;
 };
@@ -498,8 +500,10 @@ TEST_P(CourseRuleTable, ReportsEachLimitThatFails)
     Design d;
     d.m->m_course.feet = c.feet ? 1 : 0;
     d.Row(c.obstacles, 600);
+    // Half of each jump's passage lies between its bar and the segment.
+    const float curve = c.segment - static_cast<float>(PassageLength(*d.m, 0));
     for (int k = 0; k + 1 < c.obstacles; ++k)
-        d.Segment(0, k, k + 1, c.segment);
+        d.Segment(0, k, k + 1, curve);
     d.NumberAll(0, c.obstacles);
     d.measures[0].length = c.length;
     CheckSettings settings;

@@ -243,7 +243,15 @@ TEST_F(PathGeometry, PathLengthAddsThePassageOfEachArrival)
         b.fromX = 800, b.fromY = 900, b.toX = 1400, b.toY = 1700;    // 1000 long
         UpdatePathLength(app.Picture(), 0);
         const float passages = feet ? 459 + 1640 : 140 + 500;
-        EXPECT_FLOAT_EQ(app.m_paths[0].length, 1500 + passages) << "feet " << feet;
+        // The curves between the ends as the anchor lines place them.
+        FollowAllAnchoredEnds(app.Picture());
+        float curves = 0;
+        for (const PathSegment* g : {&a, &b}) {
+            SegmentGeometry(app.Picture(), *g);
+            curves += app.m_picture.segLength;
+        }
+        EXPECT_GT(curves, 0);
+        EXPECT_NEAR(app.m_paths[0].length, curves + passages, 0.01) << "feet " << feet;
     }
     // A segment still being drawn and a segment ending at a text item.
     ResetCourse(app);
@@ -255,7 +263,10 @@ TEST_F(PathGeometry, PathLengthAddsThePassageOfEachArrival)
     PathSegment& open = Connect(2, 1, 0, 0, -1, 0, 0);
     open.toX = 5000;
     UpdatePathLength(app.Picture(), 2);
-    EXPECT_FLOAT_EQ(app.m_paths[2].length, 500);
+    FollowAllAnchoredEnds(app.Picture());
+    SegmentGeometry(app.Picture(), toText);
+    EXPECT_GT(app.m_picture.segLength, 0);
+    EXPECT_FLOAT_EQ(app.m_paths[2].length, app.m_picture.segLength) << "a text item has no passage";
 }
 
 TEST_F(PathGeometry, DraggedBendPointLandsOneUnitRightAndBelowThePointer)

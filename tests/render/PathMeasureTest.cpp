@@ -5,6 +5,7 @@
 #include "model/CourseCheck.h"
 #include "model/DesignFile.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,20 @@ protected:
     }
 };
 
+// The file's segment ends lie off their anchor lines; the measurement
+// takes them where drawing puts them, and leaves the design as it is.
 TEST_F(PathMeasureTest, MeasuresEachPathAsTheReadoutDoes)
 {
     Load("limits.vmx");
+    const std::vector<char> stored(reinterpret_cast<const char*>(app.m_paths),
+                                   reinterpret_cast<const char*>(app.m_paths) + sizeof app.m_paths);
     PathMeasure measures[kPathCount];
     MeasurePaths(app.Picture(), measures);
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), reinterpret_cast<const char*>(app.m_paths)))
+        << "measuring moved the design's ends";
+    FollowAllAnchoredEnds(app.Picture());
+    EXPECT_FALSE(std::equal(stored.begin(), stored.end(), reinterpret_cast<const char*>(app.m_paths)))
+        << "the fixture must hold ends off their anchor lines";
     for (int slot = 0; slot < kPathCount; ++slot) {
         SCOPED_TRACE(slot);
         app.m_paths[slot].length = -1;
