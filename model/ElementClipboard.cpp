@@ -1,7 +1,8 @@
 #include "model/ElementClipboard.h"
 
+#include "model/PlainText.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,9 +24,7 @@ bool InRange(const CourseItem& e)
 
 std::string Figure(float units)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", units / 100.0);
-    return text;
+    return FormatText("%.1f", units / 100.0);
 }
 
 }  // namespace
