@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPixmap>
 #include <QMessageBox>
@@ -173,7 +174,8 @@ bool CVelmoraApp::InitInstance(bool createWindow, const QString& designPath)
                                                  "then open the file.")
                                       .arg(QDir::toNativeSeparators(designPath)));
         } else {
-            m_editor.OpenDesignFile(designPath);
+            if (m_editor.OpenDesignFile(designPath))
+                m_editor.documentPath = QFileInfo(designPath).absoluteFilePath();  // Ctrl+S writes it
             m_editor.ResetUndoHistory();  // the design named on the command line is where undo stops
         }
     }
@@ -239,5 +241,14 @@ EditSession* CVelmoraApp::Session()
 
 void CVelmoraApp::ShowCourseCheck()
 {
-    ShowCourseCheckWindow(m_checkWindow, m_editor, m_check, m_customRules);
+    if (m_pFrame)
+        m_pFrame->ShowCheckDock();
+    else
+        ShowCourseCheckWindow(m_checkWindow, m_editor, m_check, m_customRules);
+}
+
+void CVelmoraApp::DocumentStateChanged()
+{
+    if (m_pFrame)
+        m_pFrame->UpdateTitle();
 }

@@ -137,6 +137,7 @@ public:
     QWidget* DialogParent() override;
     EditSession* Session() override;
     void ShowCourseCheck() override;
+    void DocumentStateChanged() override;
 };
 
 extern CVelmoraApp* theApp;

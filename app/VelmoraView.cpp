@@ -191,8 +191,10 @@ void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
     int cursor;
     if (theApp->m_editor.PanelPointerMove(p.x(), p.y()))
         cursor = CursorPointingHand;
-    else
+    else {
+        theApp->m_editor.SetSnap((event->modifiers() & Qt::ShiftModifier) != 0);
         cursor = theApp->m_editor.ViewPointerMove(p.x(), p.y());
+    }
     ApplyCursor(cursor);
 }
 

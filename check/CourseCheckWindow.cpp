@@ -191,7 +191,9 @@ CCourseCheckWindow::CCourseCheckWindow(Editor& editor, CheckSettings& settings, 
     auto* copy = new QPushButton(QStringLiteral("Copy"), this);
     copy->setToolTip(QStringLiteral("Copies the check as text (Ctrl+C)"));
     connect(copy, &QPushButton::clicked, this, &CCourseCheckWindow::CopyReport);
-    auto* shortcut = new QShortcut(QKeySequence::Copy, this);
+    // Only while the check has the focus: docked, the main window's own
+    // Ctrl+C is the editor's.
+    auto* shortcut = new QShortcut(QKeySequence::Copy, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &CCourseCheckWindow::CopyReport);
 
     auto* buttons = new QHBoxLayout;
@@ -246,6 +248,11 @@ void CCourseCheckWindow::ShowSettings()
     for (int i = 0; i < 6; ++i) {
         m_limits[i]->setText(LimitText(*LimitOf(shown, i)));
         m_limits[i]->setReadOnly(!custom);
+        // A fixed set's limits look read-only: on the window's colour.
+        QPalette look = palette();
+        if (!custom)
+            look.setColor(QPalette::Base, look.color(QPalette::Window));
+        m_limits[i]->setPalette(look);
     }
     const QString lengthUnit = s.rules.metric ? QStringLiteral("m") : unit;
     m_limitUnits[0]->setText(lengthUnit);

@@ -137,6 +137,9 @@ void Editor::RunCommand(int commandId)
         UncheckButton(CmdHidePaths);
         UncheckButton(CmdHideNumbers);
         MarkFieldStale();
+        // A new design has no file: Ctrl+S asks for one.
+        documentPath.clear();
+        MarkSaved();
         host.InvalidateView();
         break;
     case CmdDeletePath:

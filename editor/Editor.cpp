@@ -10,6 +10,8 @@
 
 #include <QRect>
 
+#include <algorithm>
+
 Editor::Editor(CourseModel& design, ViewState& view, PointerState& pointer, PictureContext& pic,
                DibSurface*& background, ToolPanel& panel, UndoHistory& undo, TextDefaults& textDefaults,
                const OutputContext& output, const QString& programFolder, EditorHost& host)
@@ -187,8 +189,16 @@ bool Editor::ViewArrowKey(float dx, float dy)
     const CoursePicture& p = picture;
     if (p.dragging || p.newElement)
         return false;
+    std::vector<int> moving;
+    for (int i = 0; i < design.m_nItems; ++i)
+        if (design.m_items[i].selected)
+            moving.push_back(i);
+    std::vector<NumberRef> owned = NumbersStandingFor(design, moving);
     if (!NudgeSelection(design, dx, dy))
         return false;
+    for (const NumberRef& n : owned)
+        if (!design.m_numbers[n.slot][n.index].selected)
+            MoveNumbers(design, {n}, dx, dy);
     RedrawField();
     return true;
 }
@@ -295,8 +305,39 @@ void Editor::EditorLeftDown(bool ctrl)
             PressOnAnchor();
         break;
     }
-    if (p.dragging)
+    if (p.dragging) {
+        StartFollowing();
         RedrawField();
+    }
+}
+
+// At the press of a move or a turn: the numbers that stand for the elements
+// it moves go with them in every step.
+void Editor::StartFollowing()
+{
+    CoursePicture& p = picture;
+    followers.clear();
+    const int hit = IndexOfItem(p.hitElement);
+    if (hit < 0 || p.newElement)
+        return;
+    rawX = p.hitElement->x;
+    rawY = p.hitElement->y;
+    rawAngle = p.hitElement->angle;
+    std::vector<int> moving;
+    if (p.hitMode == HitBody) {
+        for (int i = 0; i < design.m_nItems; ++i)
+            if (i == hit || design.m_items[i].selected)
+                moving.push_back(i);
+    } else if (p.hitMode == HitTurn) {
+        moving.push_back(hit);
+    } else {
+        return;
+    }
+    followers = NumbersStandingFor(design, moving);
+    // A selected number moves with the selection already.
+    followers.erase(std::remove_if(followers.begin(), followers.end(),
+                                   [&](const NumberRef& n) { return design.m_numbers[n.slot][n.index].selected != 0; }),
+                    followers.end());
 }
 
 void Editor::EditorLeftUp()

@@ -15,6 +15,7 @@
 
 #include "editor/DesignListeners.h"
 #include "editor/ToolPanel.h"
+#include "model/CourseCheck.h"
 #include "model/CourseModel.h"
 #include "model/UndoHistory.h"
 #include "render/CoursePicture.h"
@@ -24,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class ImageBank;
 class QWidget;
@@ -56,6 +58,9 @@ public:
     virtual EditSession* Session() = 0;
     // Opens (or raises) the Course Check window.
     virtual void ShowCourseCheck() = 0;
+    // The design's file or its saved state changed (Open, a save, New
+    // Design); the window title shows them.
+    virtual void DocumentStateChanged() {}
 };
 
 class Editor {
@@ -73,6 +78,10 @@ public:
     // stores the pointer, places an armed element, runs the drag step or the hit
     // test; returns the CursorId to show.
     int ViewPointerMove(int clientX, int clientY);
+    // Whether Shift is held over the view: a drag step then snaps (a turn to
+    // 15 degrees, a moved element's centre to a tenth of the grid). The view
+    // sets it before each pointer move.
+    void SetSnap(bool on) { snap = on; }
     // Left press / release over the view, after the panel declined them; right
     // press / release. ctrl: the Ctrl key was held.
     void ViewLeftDown(bool ctrl);
@@ -208,14 +217,30 @@ public:
     // A key pressed (a Qt::Key code; ctrl and shift as held). True when the key
     // is one of the program's:
     // - Ctrl+Z undo; Ctrl+Y and Ctrl+Shift+Z redo (the Undo and Redo buttons);
-    // - Ctrl+S Save, Ctrl+O Open, Ctrl+E Eksport, Ctrl+P Print, F1 Help: what
+    // - Ctrl+S saves to the design's file (SaveInPlaceCommand), Ctrl+Shift+S
+    //   Save with its dialog;
+    // - Ctrl+O Open, Ctrl+E Eksport, Ctrl+P Print, F1 Help: what
     //   the button runs;
+    // - Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+D copy, cut, paste, duplicate;
     // - Delete deletes the selection; Escape does what a right click does;
     // - the arrow keys move the selection by 10 course units, 100 with Shift;
     //   the repeats of a held arrow key make one undo step.
     bool ViewKeyDown(int key, bool ctrl, bool shift);
     // A key let go (not a repeat): a held arrow key ends its move.
     void ViewKeyUp(int key);
+
+    // --- Copy, cut, paste and duplicate of the selected elements
+    // (editor/ClipboardCommands.cpp): Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+D. The
+    // clipboard gets our own type and the plain text of the element list.
+    // A paste goes under the pointer when it is over the field, else one
+    // grid step right of and below where the elements were copied from; a
+    // duplicate one grid step away. What is pasted is selected. When the
+    // design has no room for them, nothing is added and a message says so.
+    // False when nothing changed.
+    bool CopySelection();
+    bool CutSelection();
+    bool PasteClipboard();
+    bool DuplicateSelection();
 
     // --- The file commands of the tool panel (editor/FileCommands.cpp). Each
     // runs the whole command: it ends number placement, runs its dialog and
@@ -233,6 +258,15 @@ public:
     void OpenDesignCommand();
     // "Save" (command 113): writes the design under the chosen name.
     void SaveDesignCommand();
+    // Ctrl+S: writes the design to the file it was last opened from or saved
+    // to, without a dialog; with no such file, Save's dialog asks.
+    void SaveInPlaceCommand();
+    // The file last opened or saved (empty: untitled) and whether the design
+    // differs from what was last opened, saved or started with.
+    QString documentPath;
+    bool HasUnsavedChanges();
+    // The present design is what its file holds now.
+    void MarkSaved();
     // "Eksport" (command 7): writes the course as PDF or as a picture file.
     void ExportCommand();
     // "Print" (command 112): prints the course on the default printer.
@@ -259,6 +293,14 @@ public:
     DesignListeners listeners;
 
 private:
+    // The running drag of elements: the numbers that stand for them and
+    // follow them, and where the element under the pointer would be without
+    // snapping (its centre, its angle).
+    std::vector<NumberRef> followers;
+    float rawX = 0, rawY = 0;
+    int rawAngle = 0;
+    bool snap = false;
+    void StartFollowing();
     // Editor.cpp
     int& PendingKind();
     void RedrawField();
@@ -311,7 +353,11 @@ private:
     // Keyboard.cpp
     bool ArrowKey(int key, bool shift);
     bool CtrlKey(int key, bool shift);
+    // ClipboardCommands.cpp
+    bool PasteElementsAt(const std::vector<CourseItem>& items, bool underPointer);
     // FileCommands.cpp
+    UndoState savedBytes;
+    bool WriteDesignTo(const QString& path);
     void EndNumberPlacementIfOn();
     void LeaveEditingForOutput();
 };

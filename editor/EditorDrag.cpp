@@ -7,7 +7,11 @@
 
 #include <QRect>
 
+#include <cmath>
+
 namespace {
+
+constexpr int kSnapDegrees = 15;
 
 // Keeps an angle within 0..359 after one step of at most one turn.
 int WrapAngle(int angle)
@@ -37,15 +41,45 @@ void Editor::TurnStep(int32_t& angle)
     const float scale = view.m_fScale;
     const int a = PointerAngle(p.hitElement->x * scale, p.hitElement->y * scale, pointer.m_fPointerX,
                                pointer.m_fPointerY);
-    angle = WrapAngle(angle + a - p.refAngle);
+    if (p.hitMode != HitTurn) {
+        angle = WrapAngle(angle + a - p.refAngle);
+        p.refAngle = a;
+        return;
+    }
+    // The angle follows the pointer; with Shift it stands on the nearest
+    // multiple of 15 degrees. The numbers of the element turn with it.
+    rawAngle = WrapAngle(rawAngle + a - p.refAngle);
     p.refAngle = a;
+    const int before = angle;
+    angle = snap ? WrapAngle((rawAngle + kSnapDegrees / 2) / kSnapDegrees * kSnapDegrees % 360) : rawAngle;
+    int turned = angle - before;
+    if (turned > 180)
+        turned -= 360;
+    if (turned < -180)
+        turned += 360;
+    if (turned != 0)
+        TurnNumbers(design, followers, p.hitElement->x, p.hitElement->y, turned);
 }
 
 void Editor::MoveStep()
 {
     CoursePicture& p = picture;
-    const float dx = pointer.m_fPointerCourseX - p.lastX;
-    const float dy = pointer.m_fPointerCourseY - p.lastY;
+    // Where the element under the pointer would be; with Shift its centre
+    // stands on the nearest tenth of the grid. Everything moving goes by
+    // the same amount.
+    float dx = pointer.m_fPointerCourseX - p.lastX;
+    float dy = pointer.m_fPointerCourseY - p.lastY;
+    rawX += dx;
+    rawY += dy;
+    const float step = design.m_course.grid / 10.0f;
+    if (snap && step > 0 && !p.newElement) {
+        dx = std::round(rawX / step) * step - p.hitElement->x;
+        dy = std::round(rawY / step) * step - p.hitElement->y;
+    } else {
+        rawX = p.hitElement->x + dx;
+        rawY = p.hitElement->y + dy;
+    }
+    MoveNumbers(design, followers, dx, dy);
     // The selection (with the bend points between selected elements) moves;
     // the element under the pointer moves too when it is not selected, as a
     // newly placed element is not.
@@ -180,6 +214,8 @@ QRect Editor::DragArea()
         return MarkerDrawBounds(pic, p.numPath, p.numIndex);
     if (p.hitMode == HitBendPoint)
         return SegmentDrawBounds(pic, *p.hitSegment);
+    for (const NumberRef& n : followers)
+        area = area.united(MarkerDrawBounds(pic, n.slot, n.index));
     for (int i = 0; i < design.m_nItems; ++i) {
         if (!MovesInDrag(i))
             continue;
@@ -222,6 +258,9 @@ void Editor::PlaceNewElement()
     p.hitMode = HitBody;
     p.lastX = pointer.m_fPointerCourseX;
     p.lastY = 0;
+    rawX = p.hitElement->x;
+    rawY = p.hitElement->y;
+    followers.clear();
     p.dragging = 1;
     p.newElement = 1;
     p.backgroundStale = 1;

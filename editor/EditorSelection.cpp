@@ -108,6 +108,13 @@ void Editor::EditorDeleteSelection()
         if (!HasSelection(design))
             AbandonSegmentInProgress();
     }
+    // The numbers that stand for deleted obstacles go with them.
+    std::vector<int> deleted;
+    for (int i = 0; i < design.m_nItems; ++i)
+        if (design.m_items[i].selected)
+            deleted.push_back(i);
+    for (const NumberRef& n : NumbersStandingFor(design, deleted))
+        design.m_numbers[n.slot][n.index].selected = 1;
     DeleteSelection(design);
     // The model frees the open record when its start element was deleted.
     const PathSegment* open = OpenSegmentRecord();

@@ -43,8 +43,11 @@ bool Editor::OpenDesignFile(const QString& path)
 bool Editor::OpenDesignAsCourse(const QString& path)
 {
     const bool read = OpenDesignFile(path);
-    if (read)
+    if (read) {
         EditorCourseReplaced();
+        documentPath = path;
+        MarkSaved();
+    }
     picture.backgroundStale = 1;
     EditorClearSelection();
     return read;
@@ -63,24 +66,57 @@ void Editor::OpenDesignCommand()
     host.InvalidateView();
 }
 
+bool Editor::WriteDesignTo(const QString& path)
+{
+    // Said once a file: when it first becomes version 12.
+    const bool newFormat =
+        DesignVersion(design) == kUtf8Version && FileDesignVersion(LocalPath(path)) != kUtf8Version;
+    if (!WriteDesign(design, LocalPath(path))) {
+        ShowWarning(QStringLiteral("The design could not be saved to the file \"%1\".").arg(Shown(path)));
+        return false;
+    }
+    if (newFormat)
+        ShowWarning(QStringLiteral("The design has letters beyond the Western European ones, so \"%1\" is "
+                                   "saved in the newer file format of this version. Earlier versions of "
+                                   "Velmora open it with those letters garbled.")
+                        .arg(Shown(path)));
+    documentPath = path;
+    MarkSaved();
+    return true;
+}
+
 void Editor::SaveDesignCommand()
 {
     EndNumberPlacementIfOn();
-    if (ChooseOutputPath(host.DialogParent(), bank, SaveDesignMode)) {
-        const QString path = bank.m_szOutputPath;
-        // Said once a file: when it first becomes version 12.
-        const bool newFormat =
-            DesignVersion(design) == kUtf8Version && FileDesignVersion(LocalPath(path)) != kUtf8Version;
-        if (!WriteDesign(design, LocalPath(path)))
-            ShowWarning(QStringLiteral("The design could not be saved to the file \"%1\".").arg(Shown(path)));
-        else if (newFormat)
-            ShowWarning(QStringLiteral("The design has letters beyond the Western European ones, so \"%1\" is "
-                                       "saved in the newer file format of this version. Earlier versions of "
-                                       "Velmora open it with those letters garbled.")
-                            .arg(Shown(path)));
-    }
+    if (ChooseOutputPath(host.DialogParent(), bank, SaveDesignMode))
+        WriteDesignTo(bank.m_szOutputPath);
     EditorClearSelection();
     host.InvalidateView();
+}
+
+void Editor::SaveInPlaceCommand()
+{
+    if (documentPath.isEmpty()) {
+        SaveDesignCommand();
+        return;
+    }
+    EndNumberPlacementIfOn();
+    WriteDesignTo(documentPath);
+    EditorClearSelection();
+    host.InvalidateView();
+}
+
+bool Editor::HasUnsavedChanges()
+{
+    UndoState bytes;
+    return !PresentDesign(bytes) || bytes != savedBytes;
+}
+
+void Editor::MarkSaved()
+{
+    if (!PresentDesign(savedBytes))
+        savedBytes.clear();
+    host.DocumentStateChanged();
 }
 
 void Editor::ExportCommand()

@@ -49,10 +49,28 @@ bool Editor::CtrlKey(int key, bool shift)
         Dispatch(CmdRedo, ToolEvent);
         return true;
     case Qt::Key_S:
-        Dispatch(CmdSave, CommandEvent);
+        // Ctrl+S saves in place; Ctrl+Shift+S always asks, as the Save button.
+        if (shift) {
+            Dispatch(CmdSave, CommandEvent);
+        } else {
+            SaveInPlaceCommand();
+            RecordUndoStep();
+        }
         return true;
     case Qt::Key_O:
         Dispatch(CmdOpen, CommandEvent);
+        return true;
+    case Qt::Key_C:
+        CopySelection();
+        return true;
+    case Qt::Key_X:
+        CutSelection();
+        return true;
+    case Qt::Key_V:
+        PasteClipboard();
+        return true;
+    case Qt::Key_D:
+        DuplicateSelection();
         return true;
     case Qt::Key_E:
         Dispatch(CmdEksport, CommandEvent);

@@ -154,6 +154,8 @@ void Editor::ResetUndoHistory()
     if (PresentDesign(bytes)) {
         undo.Reset(bytes);
         undo.Remember(design);
+        savedBytes = bytes;  // where a run starts: nothing to save yet
+        host.DocumentStateChanged();
     }
     UpdateUndoButtons();
 }

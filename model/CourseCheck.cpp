@@ -551,3 +551,64 @@ void PlaceNumbers(CourseModel& design, int slot, const std::vector<BendPoint>& c
         }
     }
 }
+
+std::vector<int> RunningOrder(const CourseModel& design, int slot)
+{
+    if (slot < 0 || slot >= kPathCount || design.m_paths[slot].segmentCount <= 0)
+        return {};
+    PathCheck check;
+    check.slot = slot;
+    std::vector<int> number(kMaxItems, 0);
+    std::vector<std::vector<int>> between;
+    const PathMeasure none;
+    FollowChain(design, slot, none, check, number, between);
+    return check.order;
+}
+
+std::vector<NumberRef> NumbersStandingFor(const CourseModel& design, const std::vector<int>& items)
+{
+    std::vector<NumberRef> found;
+    if (items.empty())
+        return found;
+    for (int slot = 0; slot < kPathCount; ++slot) {
+        const std::vector<int> order = RunningOrder(design, slot);
+        const int obstacles = static_cast<int>(order.size());
+        for (int k = 0; k < obstacles && k < kMaxNumbers; ++k) {
+            const NumberMarker& marker = design.m_numbers[slot][k];
+            if (!marker.placed || std::find(items.begin(), items.end(), order[k]) == items.end())
+                continue;
+            const Point at = NumberPoint(design, marker.x, marker.y);
+            const double own = Distance(at, design.m_items[order[k]]);
+            bool nearest = true;
+            for (int j = 0; j < obstacles && nearest; ++j)
+                nearest = Distance(at, design.m_items[order[j]]) >= own;
+            if (nearest)
+                found.push_back(NumberRef{slot, k});
+        }
+    }
+    return found;
+}
+
+void MoveNumbers(CourseModel& design, const std::vector<NumberRef>& numbers, float dx, float dy)
+{
+    for (const NumberRef& n : numbers) {
+        NumberMarker& marker = design.m_numbers[n.slot][n.index];
+        marker.x += dx;
+        marker.y += dy;
+    }
+}
+
+void TurnNumbers(CourseModel& design, const std::vector<NumberRef>& numbers, float cx, float cy, double degrees)
+{
+    const double t = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(t), s = std::sin(t);
+    for (const NumberRef& n : numbers) {
+        NumberMarker& marker = design.m_numbers[n.slot][n.index];
+        const Point at = NumberPoint(design, marker.x, marker.y);
+        const double vx = at.x - cx, vy = at.y - cy;
+        const double x = cx + vx * c - vy * s;
+        const double y = cy + vx * s + vy * c;
+        marker.x = static_cast<float>(marker.x + (x - at.x));
+        marker.y = static_cast<float>(marker.y + (y - at.y));
+    }
+}

@@ -149,3 +149,24 @@ std::vector<BendPoint> NumberPositions(const CourseModel& design, const std::vec
 // Replaces the numbers of path `slot` by the given corners as numbers 1..n
 // (at most 50), unselected.
 void PlaceNumbers(CourseModel& design, int slot, const std::vector<BendPoint>& corners);
+
+// The obstacles of path `slot` in running order, as CheckCourse finds them
+// (up to a break of the chain).
+std::vector<int> RunningOrder(const CourseModel& design, int slot);
+
+// A number marker: marker `index` of path `slot` (it shows index + 1).
+struct NumberRef {
+    int slot = 0;
+    int index = 0;
+    bool operator==(const NumberRef& o) const { return slot == o.slot && index == o.index; }
+};
+// The placed numbers that stand for any of the elements `items` by the
+// numbering rule of the check: number n of a path belongs to the path's
+// n-th obstacle when it stands nearest to it of all the path's obstacles.
+std::vector<NumberRef> NumbersStandingFor(const CourseModel& design, const std::vector<int>& items);
+// Moves the numbers by (dx, dy) course units.
+void MoveNumbers(CourseModel& design, const std::vector<NumberRef>& numbers, float dx, float dy);
+// Turns the numbers about (cx, cy) by `degrees` clockwise on the field (the
+// way an element's angle grows); a number's middle turns, its box stays
+// upright.
+void TurnNumbers(CourseModel& design, const std::vector<NumberRef>& numbers, float cx, float cy, double degrees);

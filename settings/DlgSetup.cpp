@@ -2,10 +2,12 @@
 
 #include "settings/DialogText.h"
 #include "settings/DialogUnits.h"
+#include "model/FieldFit.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -164,13 +166,40 @@ void CDlgSetup::ShowUnitLabels()
     m_pGridUnit->setText(unit);
 }
 
+bool CDlgSetup::GoOnWithElementsOutside(int32_t length, int32_t width)
+{
+    const int outside = ElementsOutsideField(m_design, length, width);
+    if (outside == 0)
+        return true;
+    QMessageBox question(QMessageBox::Warning, windowTitle(),
+                         outside == 1 ? QStringLiteral("1 element would lie outside the new field and not be shown.")
+                                      : QStringLiteral("%1 elements would lie outside the new field and not be shown.")
+                                            .arg(outside),
+                         QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("outsideQuestion"));
+    question.setInformativeText(QStringLiteral("Go back to change the size, or go on with it?"));
+    QPushButton* back = question.addButton(QStringLiteral("Go Back"), QMessageBox::RejectRole);
+    back->setObjectName(QStringLiteral("goBackButton"));
+    QPushButton* on = question.addButton(QStringLiteral("Go On"), QMessageBox::AcceptRole);
+    on->setObjectName(QStringLiteral("goOnButton"));
+    question.setDefaultButton(back);
+    question.setEscapeButton(back);
+    question.exec();
+    return question.clickedButton() == on;
+}
+
 void CDlgSetup::accept()
 {
     CourseSettings& course = m_course;
+    const int32_t length = CourseUnitsFromText(m_pLength->text(), 1000);
+    const int32_t width = CourseUnitsFromText(m_pWidth->text(), 1000);
+    // A smaller field would hide elements: the user says whether to go on.
+    if ((length < course.length || width < course.width) && !GoOnWithElementsOutside(length, width))
+        return;
     TextToModel(m_pDesigner->text(), course.designer, sizeof course.designer);
     TextToModel(m_pName->text(), course.name, sizeof course.name);
-    course.length = CourseUnitsFromText(m_pLength->text(), 1000);
-    course.width = CourseUnitsFromText(m_pWidth->text(), 1000);
+    course.length = length;
+    course.width = width;
     course.grid = CourseUnitsFromText(m_pGrid->text(), 100);
     course.feet = m_nFeet;
     QDialog::accept();

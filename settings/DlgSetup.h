@@ -39,6 +39,9 @@ private:
     void OnInitDialog();
     void ShowUnitLabels();
     bool NamesFit(const QString& designer, const QString& name) const;
+    // When elements would lie outside a field of that size: says how many
+    // and asks whether to go on (true) or back to the dialog.
+    bool GoOnWithElementsOutside(int32_t length, int32_t width);
 
     TextRoom m_room;  // what the elements' texts leave the name and designer
 

@@ -102,11 +102,12 @@ e2e_start_x() {
   e2e_log "X server on $DISPLAY with openbox"
 }
 
-# Visible windows titled "Velmora" of a process: its main window ("normal")
-# or its message boxes ("dialog").
+# Visible windows of a process whose title ends in "Velmora": its main window
+# ("normal", "<file> — Velmora")
+# or its message boxes ("dialog", "Velmora").
 e2e_windows_of() {  # pid, normal|dialog
   local w props
-  for w in $(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name 'Velmora$' 2>/dev/null); do
     props=$(xprop -id "$w" _NET_WM_PID _NET_WM_WINDOW_TYPE 2>/dev/null || true)
     [[ "$props" == *"_NET_WM_PID(CARDINAL) = $1"$'\n'* ]] || continue
     if [[ "$props" == *_NET_WM_WINDOW_TYPE_DIALOG* ]]; then

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Course Check window with real pointer and key events: the "Course
-# Check" button (below "Help") opens it beside the main window with the trial
-# course's figures; dragging an obstacle on the field changes them while the
-# window stays open, Ctrl+Z brings them back; closed, F5 opens it again.
+# The Course Check with real pointer and key events: the "Course Check"
+# button (below "Help") opens it docked at the right of the main window with
+# the trial course's figures; a double-click on its title makes it a window
+# of its own; dragging an obstacle on the field changes them while the window
+# stays open, Ctrl+Z brings them back, also pressed in the Check; closed, F5
+# opens it again.
 source "$(dirname "$0")/lib.sh" "$@"
 command -v xclip >/dev/null || e2e_fail "xclip is missing (scripts/install-deps installs it)"
 e2e_start_x
@@ -40,9 +42,30 @@ report_eventually() {
 line_of() { grep "^$1: " <<<"$2" | sed 's/^\(.*MCT [0-9]* s\).*/\1/'; }
 focus_main() { xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true; e2e_wait_idle 0.3; }
 
-# "Course Check": a wide button of the side column at y 575 to 599.
+# "Course Check": a wide button of the side column at y 575 to 599. It
+# docks at the right edge of the main window (520 pixels wide): no window of
+# its own. A click into its list gives it the focus; its Ctrl+C copies.
 e2e_click 73 587
-e2e_eventually test -n "$(check_window)" || e2e_fail "no Course Check window appeared"
+e2e_wait_idle 1
+test -z "$(check_window)" || e2e_fail "the Course Check opened as a window of its own, not docked"
+shot=$(e2e_screenshot course-check-docked.png)
+e2e_log "screenshot of the docked check: $shot"
+read -r _ _ WIDTH HEIGHT < <(e2e_window_geometry)
+docked_report() {
+  e2e_click $((WIDTH - 200)) $((HEIGHT - 120))
+  printf '' | xclip -selection clipboard
+  xdotool key --clearmodifiers ctrl+c
+  e2e_wait_idle 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+docked=$(docked_report) || e2e_fail "the docked Course Check put no check on the clipboard"
+e2e_expect_eq "Black Path figures, docked" "$(line_of 'Black Path' "$docked")" "$expected_black"
+
+# A double-click on its title makes it a window of its own; the field has
+# the whole main window again.
+e2e_move $((WIDTH - 480)) 8
+xdotool click --repeat 2 --delay 80 1
+e2e_eventually test -n "$(check_window)" || e2e_fail "the Course Check did not float after a double-click on its title"
 e2e_wait_idle 1
 shot=$(e2e_screenshot course-check.png)
 e2e_log "screenshot of both windows: $shot"
@@ -77,6 +100,23 @@ xdotool key --clearmodifiers ctrl+z
 e2e_wait_idle
 undone=$(report_eventually) || e2e_fail "no check after Ctrl+Z"
 e2e_expect_eq "Black Path figures after Ctrl+Z" "$(line_of 'Black Path' "$undone")" "$expected_black"
+
+# The drag again, and Ctrl+Z pressed in the Course Check window undoes it.
+focus_main
+e2e_move ${from% *} ${from#* }
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  p=$(e2e_course_pixel 1000 $((1900 - 100 * step)))
+  e2e_move ${p% *} ${p#* }
+done
+xdotool mouseup 1
+e2e_wait_idle
+xdotool windowfocus --sync "$(check_window)" 2>/dev/null || true
+e2e_wait_idle 0.3
+xdotool key --clearmodifiers ctrl+z
+e2e_wait_idle
+undone=$(report_eventually) || e2e_fail "no check after Ctrl+Z in the Course Check"
+e2e_expect_eq "Black Path figures after Ctrl+Z in the Check" "$(line_of 'Black Path' "$undone")" "$expected_black"
 
 # Closed, and F5 on the main window opens it again.
 wmctrl -i -c "$(check_window)"

@@ -19,7 +19,7 @@ e2e_start_x
 /usr/bin/time -v -o "$E2E_TMP/time.txt" "$E2E_PROGRAM" "$E2E_SOURCE/tests/data/limits.vmx" \
   >"$E2E_TMP/program.log" 2>&1 &
 E2E_PROGRAM_PID=$!
-E2E_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n1) ||
+E2E_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name 'Velmora$' | head -n1) ||
   { cat "$E2E_TMP/program.log" >&2; e2e_fail "no Velmora window appeared"; }
 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
 e2e_wait_idle

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -336,3 +338,55 @@ TEST(CourseUnitsFromText, ReadsDigitsAndLimits)
 }
 
 }  // namespace
+
+// A smaller field that would hide elements: the dialog says how many and
+// the user goes back (nothing changes, the dialog stays) or on.
+TEST_F(SetupDialogTest, SmallerFieldThatHidesElementsAsksFirst)
+{
+    const TextDefaults defaults{};
+    AppendItem(m_app, KindJump, 3500, 1000, defaults);   // beyond 30 m
+    AppendItem(m_app, KindTunnel, 1000, 2800, defaults); // beyond 25 m
+    AppendItem(m_app, KindJump, 1000, 1000, defaults);
+    struct Case {
+        const char* what;
+        const char* length;
+        const char* width;
+        const char* answer;      // the button pressed in the question, or null: no question
+        int outside;
+        bool accepted;
+    } cases[] = {
+        {"go back", "30", "25", "goBackButton", 2, false},
+        {"go on", "30", "25", "goOnButton", 2, true},
+        {"one element", "36", "25", "goOnButton", 1, true},
+        {"all fit", "36", "29", nullptr, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.m_course.length = 4050;
+        m_app.m_course.width = 3000;
+        CDlgSetup dialog(m_app);
+        dialog.show();
+        TypeInto(Child<QLineEdit>(dialog, "lengthEdit"), QString::fromLatin1(c.length));
+        TypeInto(Child<QLineEdit>(dialog, "widthEdit"), QString::fromLatin1(c.width));
+        QString asked;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !c.answer)
+                return;
+            EXPECT_EQ(box->objectName(), QStringLiteral("outsideQuestion"));
+            asked = box->text();
+            QTest::mouseClick(box->findChild<QPushButton*>(QLatin1String(c.answer)), Qt::LeftButton);
+        });
+        poll.start(5);
+        QTest::mouseClick(Child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+        poll.stop();
+        if (c.outside > 0)
+            EXPECT_TRUE(asked.startsWith(QString::number(c.outside) + QLatin1Char(' '))) << asked.toStdString();
+        else
+            EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        EXPECT_EQ(m_app.m_course.length, c.accepted ? std::atoi(c.length) * 100 : 4050);
+        EXPECT_EQ(m_app.m_course.width, c.accepted ? std::atoi(c.width) * 100 : 3000);
+    }
+}
