@@ -64,7 +64,8 @@ PreferenceBindings CVelmoraApp::Preferences()
 {
     return PreferenceBindings{m_course.feet,       m_nPathSlot,  m_bGrassBackground,
                               m_textDefaults,      m_bank.m_szOutputPath, m_bank.m_nLastSaveFilterIndex,
-                              m_windowPlacement,   m_check,      m_customRules};
+                              m_windowPlacement,   m_check,      m_customRules,
+                              m_sheetOptions};
 }
 
 QString CVelmoraApp::WorkingCopyPath() const
@@ -238,4 +239,9 @@ EditSession* CVelmoraApp::Session()
 void CVelmoraApp::ShowCourseCheck()
 {
     ShowCourseCheckWindow(m_checkWindow, m_editor, m_check, m_customRules);
+}
+
+void CVelmoraApp::ShowCourseSheet()
+{
+    ShowCourseSheetPreview(m_sheetWindow, m_editor, m_check, m_sheetOptions);
 }

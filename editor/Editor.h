@@ -56,6 +56,8 @@ public:
     virtual EditSession* Session() = 0;
     // Opens (or raises) the Course Check window.
     virtual void ShowCourseCheck() = 0;
+    // Opens the preview of the course sheet.
+    virtual void ShowCourseSheet() = 0;
 };
 
 class Editor {

@@ -164,6 +164,27 @@ void AppPreferences(const PreferenceBindings& values, int direction)
     if (direction == PreferencesLoad)
         values.check.rules = custom ? r : FciRules();
 
+    // Course sheet: paper (0 A4, 1 Letter, 2 A3), landscape, the paths shown
+    // (bit k for path k) and the grass.
+    SheetOptions& sheet = values.sheet;
+    int32_t paper = static_cast<int32_t>(sheet.paper);
+    int32_t landscape = sheet.landscape ? 1 : 0;
+    int32_t paths = 0;
+    for (int k = 0; k < kPathCount; ++k)
+        paths |= sheet.paths[k] ? 1 << k : 0;
+    int32_t grass = sheet.grass ? 1 : 0;
+    IntegerEntry(settings, direction, QStringLiteral("SheetPaper"), paper, 0, 2);
+    IntegerEntry(settings, direction, QStringLiteral("SheetLandscape"), landscape, 0, 1);
+    IntegerEntry(settings, direction, QStringLiteral("SheetPaths"), paths, 0, (1 << kPathCount) - 1);
+    IntegerEntry(settings, direction, QStringLiteral("SheetGrass"), grass, 0, 1);
+    if (direction == PreferencesLoad) {
+        sheet.paper = static_cast<SheetPaper>(paper);
+        sheet.landscape = landscape != 0;
+        for (int k = 0; k < kPathCount; ++k)
+            sheet.paths[k] = (paths >> k) & 1;
+        sheet.grass = grass != 0;
+    }
+
     settings.endGroup();
     if (direction == PreferencesSave)
         settings.sync();  // failures of the store are not reported

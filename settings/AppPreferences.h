@@ -1,11 +1,12 @@
 // User settings kept between runs: units, current path, grass background,
 // the style of new text items, the output path, the last export filter and
 // the main window's placement, and the Course Check's rule set, speed, factor
-// and Custom limits. Read once at start-up, written once at exit.
+// and Custom limits, and the course sheet's choices. Read once at start-up, written once at exit.
 #pragma once
 
 #include "model/CourseCheck.h"
 #include "model/CourseModel.h"
+#include "output/CourseSheet.h"
 
 #include <QString>
 
@@ -32,6 +33,7 @@ struct PreferenceBindings {
     WindowPlacement& placement;
     CheckSettings& check;
     RuleSet& customRules;
+    SheetOptions& sheet;   // the course sheet preview's paper, orientation, paths and grass
 };
 
 enum PreferenceDirection {

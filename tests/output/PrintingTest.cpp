@@ -2,6 +2,7 @@
 // and the command says so; with the test CUPS server of
 // tests/e2e/test_print_cups.sh (which sets VELMORA_PRINT_OUTPUT to the folder
 // its cups-pdf queue writes to) a real page is printed and checked.
+#include "check/CourseSheetPreview.h"
 #include "output/Printing.h"
 #include "render/CoursePicture.h"
 #include "tests/model/JudgeNames.h"
@@ -393,6 +394,50 @@ TEST_F(CupsPrintTest, TallCourseIsShrunkToEndAtTheBottomOfThePrintableArea)
 
 // The fullest course prints as one page too (tests/e2e/test_print_cups.sh
 // reports the peak memory of this run).
+// The course sheet's Print through the queue: the same pages as the PDF
+// its Save PDF writes, on the paper chosen.
+TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
+{
+    LoadFixture("trial.vmx");
+    SheetOptions options;
+    options.paper = SheetPaper::A4;
+    CCourseSheetPreview preview(app.m_editor, app.m_check, options);
+    const QString saved = InFolder(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(preview.SavePdfTo(saved));
+
+    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter(app.m_bank));
+    ASSERT_NE(printer, nullptr);
+    const QStringList before = PdfFiles();
+    preview.PrintOn(*printer);
+    printer.reset();   // ends the job
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const QString pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no page arrived in " << output.toStdString();
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info.toStdString();
+    // The words of each page as the saved sheet has them.
+    auto words = [](const QString& file) {
+        QStringList pages = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})
+                                .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        for (QString& page : pages)
+            page = page.simplified();
+        return pages;
+    };
+    const QStringList printed = words(pdf);
+    const QStringList expected = words(saved);
+    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(expected.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QStringList a = printed[i].split(QLatin1Char(' '));
+        QStringList b = expected[i].split(QLatin1Char(' '));
+        a.sort();
+        b.sort();
+        EXPECT_EQ(a, b) << "page " << i + 1;
+    }
+    QFile::remove(pdf);
+}
+
 TEST_F(CupsPrintTest, PrintsTheFullestCourse)
 {
     LoadFixture("limits.vmx");

@@ -83,6 +83,7 @@ const char* const kValueNames[] = {
     "KorvathLeft", "KorvathTop", "KorvathWith", "KorvathHeight", "Maximized",
     "CheckRules", "CheckSpeed", "CheckFactor", "CheckMinLength", "CheckMaxLength", "CheckMinObstacles",
     "CheckMaxObstacles", "CheckMinDistance", "CheckMaxDistance",
+    "SheetPaper", "SheetLandscape", "SheetPaths", "SheetGrass",
 };
 
 class PreferencesTest : public ::testing::Test {
@@ -155,7 +156,7 @@ TEST_F(PreferencesTest, FirstRunKeepsEveryDefaultAndWritesEveryValue)
     EXPECT_EQ(768, first.placement.height);
     EXPECT_EQ(0, first.placement.maximized);
 
-    // Exit wrote all 32 values, as numbers and texts a second run reads back.
+    // Exit wrote all 36 values, as numbers and texts a second run reads back.
     QSettings settings(PreferencesFileName(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Preferences"));
     QStringList expectedNames;
