@@ -80,7 +80,7 @@ CCourseSheetPreview::CCourseSheetPreview(Editor& editor, const CheckSettings& se
     side->addWidget(close);
 
     m_preview = new QPrintPreviewWidget(this);
-    m_preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    m_preview->setViewMode(QPrintPreviewWidget::AllPagesView);
     m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &CCourseSheetPreview::Paint);
 

@@ -10,30 +10,34 @@ e2e_start_program "$E2E_TMP/trial.vmx"
 
 preview() { xdotool search --onlyvisible --name '^Course Sheet$' 2>/dev/null | head -n1; }
 save_dialog() { xdotool search --onlyvisible --name '^Save Course Sheet$' 2>/dev/null | head -n1; }
+# Checked anew at every try of e2e_eventually.
+preview_shown() { test -n "$(preview)"; }
+preview_gone() { test -z "$(preview)"; }
+save_dialog_shown() { test -n "$(save_dialog)"; }
 focus_main() { xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true; e2e_wait_idle 0.3; }
 
 # "Course Sheet": a wide button of the side column at y 605 to 629.
 e2e_click 73 617
-e2e_eventually test -n "$(preview)" || e2e_fail "the Course Sheet button opened no preview"
+e2e_eventually preview_shown || e2e_fail "the Course Sheet button opened no preview"
 e2e_wait_idle 2
 shot=$(e2e_screenshot course-sheet-preview.png)
 e2e_log "screenshot of the preview: $shot"
 
 # Closed, and Ctrl+Shift+P on the main window opens it again.
 wmctrl -i -c "$(preview)"
-e2e_eventually test -z "$(preview)" || e2e_fail "the preview did not close"
+e2e_eventually preview_gone || e2e_fail "the preview did not close"
 focus_main
 xdotool key --clearmodifiers ctrl+shift+p
-e2e_eventually test -n "$(preview)" || e2e_fail "Ctrl+Shift+P opened no preview"
+e2e_eventually preview_shown || e2e_fail "Ctrl+Shift+P opened no preview"
 e2e_wait_idle 1
 
 # Save PDF…: the name typed into the file dialog.
 out="$E2E_TMP/saved sheet.pdf"
-xdotool windowfocus --sync "$(preview)" 2>/dev/null || true
-e2e_wait_idle 0.3
+xdotool windowactivate --sync "$(preview)" 2>/dev/null || xdotool windowfocus --sync "$(preview)" 2>/dev/null || true
+e2e_wait_idle 0.5
 xdotool key --clearmodifiers alt+s
-e2e_eventually test -n "$(save_dialog)" || e2e_fail "Save PDF… showed no file dialog"
-xdotool windowfocus --sync "$(save_dialog)" 2>/dev/null || true
+e2e_eventually save_dialog_shown || e2e_fail "Save PDF… showed no file dialog"
+xdotool windowactivate --sync "$(save_dialog)" 2>/dev/null || xdotool windowfocus --sync "$(save_dialog)" 2>/dev/null || true
 e2e_wait_idle 0.5
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$out"
