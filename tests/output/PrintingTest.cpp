@@ -416,24 +416,35 @@ TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info.toStdString();
-    // The words of each page as the saved sheet has them.
-    auto words = [](const QString& file) {
-        QStringList pages = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})
-                                .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-        for (QString& page : pages)
-            page = page.simplified();
-        return pages;
-    };
-    const QStringList printed = words(pdf);
-    const QStringList expected = words(saved);
-    ASSERT_EQ(printed.size(), 2);
-    ASSERT_EQ(expected.size(), 2);
-    for (int i = 0; i < 2; ++i) {
-        QStringList a = printed[i].split(QLatin1Char(' '));
-        QStringList b = expected[i].split(QLatin1Char(' '));
-        a.sort();
-        b.sort();
-        EXPECT_EQ(a, b) << "page " << i + 1;
+    // Each page looks as the saved sheet's (the queue's ghostscript keeps the
+    // drawing but not the text's letters): both drawn at 40 dpi in grey,
+    // they differ by little more than the edges' anti-aliasing.
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        auto render = [&](const QString& file, const QString& prefix) {
+            Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
+                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), QStringLiteral("-singlefile"), file, prefix});
+            return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+        };
+        const QImage printedPage = render(pdf, InFolder(QStringLiteral("printed")));
+        const QImage savedPage = render(saved, InFolder(QStringLiteral("saved")));
+        ASSERT_EQ(printedPage.size(), savedPage.size());
+        long difference = 0, ink = 0;
+        for (int y = 0; y < savedPage.height(); ++y)
+            for (int x = 0; x < savedPage.width(); ++x) {
+                const int a = printedPage.pixelColor(x, y).value(), b = savedPage.pixelColor(x, y).value();
+                difference += std::abs(a - b);
+                ink += 255 - b;
+            }
+        EXPECT_GT(ink, 0);
+        // Both kept for a look: build/artifacts/sheet-printed-N.png and sheet-saved-N.png.
+        const QString artifacts = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+        QDir().mkpath(artifacts);
+        printedPage.save(QStringLiteral("%1/sheet-printed-%2.png").arg(artifacts).arg(page));
+        savedPage.save(QStringLiteral("%1/sheet-saved-%2.png").arg(artifacts).arg(page));
+        EXPECT_LT(static_cast<double>(difference), 0.05 * static_cast<double>(ink))
+            << "the printed page differs from the saved one";
     }
     QFile::remove(pdf);
 }
