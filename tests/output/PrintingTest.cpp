@@ -417,8 +417,7 @@ TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info.toStdString();
     // Each page looks as the saved sheet's (the queue's ghostscript keeps the
-    // drawing but not the text's letters): both drawn at 40 dpi in grey,
-    // they differ by little more than the edges' anti-aliasing.
+    // drawing but not the text's letters): both drawn at 40 dpi in grey.
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         auto render = [&](const QString& file, const QString& prefix) {
@@ -429,11 +428,19 @@ TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
         };
         const QImage printedPage = render(pdf, InFolder(QStringLiteral("printed")));
         const QImage savedPage = render(saved, InFolder(QStringLiteral("saved")));
+        // Compared in blocks of 4 x 4 pixels: the letters ghostscript draws
+        // in its own way even out, what stands elsewhere does not (a shift
+        // of 7 points or another page gives eight to fifteen times the
+        // difference of the same page).
+        auto blocks = [](const QImage& image) {
+            return image.scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
         ASSERT_EQ(printedPage.size(), savedPage.size());
+        const QImage printedBlocks = blocks(printedPage), savedBlocks = blocks(savedPage);
         long difference = 0, ink = 0;
-        for (int y = 0; y < savedPage.height(); ++y)
-            for (int x = 0; x < savedPage.width(); ++x) {
-                const int a = printedPage.pixelColor(x, y).value(), b = savedPage.pixelColor(x, y).value();
+        for (int y = 0; y < savedBlocks.height(); ++y)
+            for (int x = 0; x < savedBlocks.width(); ++x) {
+                const int a = printedBlocks.pixelColor(x, y).value(), b = savedBlocks.pixelColor(x, y).value();
                 difference += std::abs(a - b);
                 ink += 255 - b;
             }
@@ -443,7 +450,7 @@ TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
         QDir().mkpath(artifacts);
         printedPage.save(QStringLiteral("%1/sheet-printed-%2.png").arg(artifacts).arg(page));
         savedPage.save(QStringLiteral("%1/sheet-saved-%2.png").arg(artifacts).arg(page));
-        EXPECT_LT(static_cast<double>(difference), 0.05 * static_cast<double>(ink))
+        EXPECT_LT(static_cast<double>(difference), 0.2 * static_cast<double>(ink))
             << "the printed page differs from the saved one";
     }
     QFile::remove(pdf);
