@@ -3,11 +3,13 @@
 #include "app/MainFrame.h"
 #include "app/VelmoraApp.h"
 #include "app/VelmoraView.h"
+#include "check/CourseSheetPreview.h"
 #include "model/AtomicFile.h"
 #include "model/CourseCheck.h"
 #include "model/DogLineReport.h"
 #include "model/PlainText.h"
 #include "model/TextField.h"
+#include "output/CourseSheet.h"
 #include "output/OutputCommon.h"
 #include "render/CoursePicture.h"
 
@@ -33,6 +35,10 @@ const QString kExportDirOption = QStringLiteral("export-dir");
 const QString kFormatOption = QStringLiteral("format");
 const QString kInfoOption = QStringLiteral("info");
 const QString kJsonOption = QStringLiteral("json");
+const QString kSheetOption = QStringLiteral("sheet");
+const QString kPaperOption = QStringLiteral("paper");
+const QString kLandscapeOption = QStringLiteral("landscape");
+const QString kSheetFormat = QStringLiteral("sheet");
 
 // The platform's own options, taken out of the arguments by QGuiApplication
 // and QApplication; known here only so that they are no error before then.
@@ -60,8 +66,18 @@ void AddOptions(QCommandLineParser& parser)
                                      "named after the design file, as --format says."),
                       QStringLiteral("DIR")});
     parser.addOption({kFormatOption,
-                      QStringLiteral("What --export-dir writes: pdf (the default), png, jpg or bmp."),
+                      QStringLiteral("What --export-dir writes: pdf (the default), png, jpg or bmp, or sheet "
+                                     "(the course sheet, NAME-sheet.pdf)."),
                       QStringLiteral("FORMAT"), QStringLiteral("pdf")});
+    parser.addOption({kSheetOption,
+                      QStringLiteral("Write the course sheet of the design FILE to OUT (.pdf): the course map "
+                                     "to scale with its figures, and the ring crew's page."),
+                      QStringLiteral("OUT")});
+    parser.addOption({kPaperOption,
+                      QStringLiteral("The course sheet's paper: a4, letter or a3 (the default follows the "
+                                     "locale: letter where it measures in inches, else a4)."),
+                      QStringLiteral("PAPER")});
+    parser.addOption({kLandscapeOption, QStringLiteral("Lay the course sheet's pages out in landscape.")});
     parser.addOption({kInfoOption,
                       QStringLiteral("Print what every design FILE holds: name, designer, size and units, "
                                      "elements, and per path its length, obstacles in running order, standard "
@@ -76,6 +92,7 @@ void AddOptions(QCommandLineParser& parser)
 bool AsksForNoWindow(const QCommandLineParser& parser)
 {
     for (const QString& name : {kExportOption, kExportDirOption, kFormatOption, kInfoOption, kJsonOption,
+                                kSheetOption, kPaperOption, kLandscapeOption,
                                 QStringLiteral("help"),
                                 QStringLiteral("help-all"), QStringLiteral("version")}) {
         if (parser.isSet(name))
@@ -253,6 +270,33 @@ public:
         return true;
     }
 
+    // Reads `file` and writes its course sheet to `out`, as Export does.
+    bool Sheet(const QString& file, const QString& out, const SheetOptions& options, const QSet<QString>& inputs)
+    {
+        const QString existing = QFileInfo(out).canonicalFilePath();
+        if (!existing.isEmpty() && inputs.contains(existing)) {
+            Fail(file, QStringLiteral("%1 is a design file given to read; it is not written over").arg(out));
+            return false;
+        }
+        if (!Load(file))
+            return false;
+        RemoveLeftTemporaryFiles(QFile::encodeName(QFileInfo(out).absolutePath()).toStdString(),
+                                 {kExportTemporaryPattern});
+        m_messages.clear();
+        // The figures of the Course Check, as --info gives them.
+        const SheetFigures figures = CourseSheetFigures(m_app.Picture(), m_app.m_check);
+        int error = 0;
+        if (!WriteCourseSheet(m_app.Output(), figures, options, out, &error)) {
+            Fail(file, WriteFailure(out, error));
+            return false;
+        }
+        if (!m_messages.isEmpty()) {
+            Fail(file, m_messages.join(QLatin1Char(' ')));
+            return false;
+        }
+        return true;
+    }
+
     // Reads `file` and describes it; a file that cannot be read gives an
     // object with its error (and a failure line). `report` receives the
     // Course Check's own text of the paths.
@@ -287,8 +331,8 @@ public:
             QJsonArray kinds;
             for (const int element : path.order) {
                 order.append(element);
-                const char* kind = ObstacleKindName(m_app.m_items[element].kind);
-                kinds.append(QString::fromUtf8(kind ? kind : "?"));
+                const char* kind = JudgeKindName(m_app.m_items[element].kind);
+                kinds.append(QString::fromLatin1(kind ? kind : ""));
             }
             QJsonArray distances;
             for (const double distance : path.distances)
@@ -387,11 +431,21 @@ int ExportOne(const QString& out, const QString& file)
     return batch.Status();
 }
 
-int ExportMany(const QString& dir, const QString& format, const QStringList& files)
+int SheetOne(const QString& out, const QString& file, const SheetOptions& options)
 {
-    const OutputType type = TypeOfOutput(format);
+    if (QFileInfo(out).suffix().toLower() != QLatin1String("pdf"))
+        return UsageError(QStringLiteral("%1: the course sheet's name must end in .pdf").arg(out));
+    Batch batch;
+    batch.Sheet(file, out, options, InputFiles({file}));
+    return batch.Status();
+}
+
+int ExportMany(const QString& dir, const QString& format, const QStringList& files, const SheetOptions& options)
+{
+    const bool sheet = format.compare(kSheetFormat, Qt::CaseInsensitive) == 0;
+    const OutputType type = sheet ? OutputType::Pdf : TypeOfOutput(format);
     if (type == OutputType::Unknown)
-        return UsageError(QStringLiteral("unknown --format %1: use pdf, png, jpg or bmp").arg(format));
+        return UsageError(QStringLiteral("unknown --format %1: use pdf, png, jpg, bmp or sheet").arg(format));
     if (!MakeFolders(QFile::encodeName(dir).toStdString())) {
         PrintLine(stderr,
                   QStringLiteral("velmora: %1: cannot create the folder: %2").arg(Printable(dir), SystemReason(errno)));
@@ -403,13 +457,16 @@ int ExportMany(const QString& dir, const QString& format, const QStringList& fil
     // one. A failed export reserves nothing.
     QSet<QString> written;
     for (const QString& file : files) {
-        const QString out = QDir(dir).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format.toLower());
+        const QString out = QDir(dir).filePath(QFileInfo(file).completeBaseName() +
+                                               (sheet ? QStringLiteral("-sheet.pdf") : QLatin1Char('.') + format.toLower()));
         const QString key = QFileInfo(out).absoluteFilePath();
         if (written.contains(key)) {
             batch.Fail(file, QStringLiteral("%1 is written for an earlier file of the same name").arg(out));
             continue;
         }
-        if (batch.Export(file, out, type == OutputType::Pdf, inputs))
+        const bool done = sheet ? batch.Sheet(file, out, options, inputs)
+                                : batch.Export(file, out, type == OutputType::Pdf, inputs);
+        if (done)
             written.insert(key);
     }
     return batch.Status();
@@ -492,8 +549,17 @@ int RunCommandLine(const QStringList& arguments, QString* designPath)
     const bool exportOne = parser.isSet(kExportOption);
     const bool exportMany = parser.isSet(kExportDirOption);
     const bool info = parser.isSet(kInfoOption);
-    if (int(exportOne) + int(exportMany) + int(info) > 1)
-        return UsageError(QStringLiteral("use one of --export, --export-dir and --info at a time"));
+    const bool sheetOne = parser.isSet(kSheetOption);
+    if (int(exportOne) + int(exportMany) + int(info) + int(sheetOne) > 1)
+        return UsageError(QStringLiteral("use one of --export, --export-dir and --info (or --sheet) at a time"));
+    const bool sheetMany = exportMany && parser.value(kFormatOption).compare(kSheetFormat, Qt::CaseInsensitive) == 0;
+    SheetOptions sheetOptions;
+    sheetOptions.paper = DefaultSheetPaper();
+    if ((parser.isSet(kPaperOption) || parser.isSet(kLandscapeOption)) && !sheetOne && !sheetMany)
+        return UsageError(QStringLiteral("--paper and --landscape go with --sheet or --format sheet"));
+    if (parser.isSet(kPaperOption) && !SheetPaperFromName(parser.value(kPaperOption), &sheetOptions.paper))
+        return UsageError(QStringLiteral("unknown --paper %1: use a4, letter or a3").arg(parser.value(kPaperOption)));
+    sheetOptions.landscape = parser.isSet(kLandscapeOption);
     if (parser.isSet(kFormatOption) && !exportMany)
         return UsageError(QStringLiteral("--format goes with --export-dir"));
     if (parser.isSet(kJsonOption) && !info)
@@ -508,10 +574,15 @@ int RunCommandLine(const QStringList& arguments, QString* designPath)
             return UsageError(QStringLiteral("--export takes exactly one design FILE"));
         return ExportOne(parser.value(kExportOption), files.first());
     }
+    if (sheetOne) {
+        if (files.size() != 1)
+            return UsageError(QStringLiteral("--sheet takes exactly one design FILE"));
+        return SheetOne(parser.value(kSheetOption), files.first(), sheetOptions);
+    }
     if (exportMany) {
         if (files.isEmpty())
             return UsageError(QStringLiteral("--export-dir needs at least one design FILE"));
-        return ExportMany(parser.value(kExportDirOption), parser.value(kFormatOption), files);
+        return ExportMany(parser.value(kExportDirOption), parser.value(kFormatOption), files, sheetOptions);
     }
     if (files.size() > 1)
         return UsageError(QStringLiteral("the window opens one design FILE at a time"));

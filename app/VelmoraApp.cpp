@@ -67,7 +67,8 @@ PreferenceBindings CVelmoraApp::Preferences()
     return PreferenceBindings{m_course.feet,       m_nPathSlot,  m_bGrassBackground,
                               m_textDefaults,      m_bank.m_szOutputPath, m_bank.m_nLastSaveFilterIndex,
                               m_windowPlacement,   m_check,      m_customRules,
-                              m_dogLineOverlay.dogClass};
+                              m_dogLineOverlay.dogClass,
+                              m_sheetOptions};
 }
 
 QString CVelmoraApp::WorkingCopyPath() const
@@ -251,4 +252,9 @@ void CVelmoraApp::DocumentStateChanged()
 {
     if (m_pFrame)
         m_pFrame->UpdateTitle();
+}
+
+void CVelmoraApp::ShowCourseSheet()
+{
+    ShowCourseSheetPreview(m_sheetWindow, m_editor, m_check, m_sheetOptions);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "check/CourseCheckWindow.h"
+#include "check/CourseSheetPreview.h"
 #include "editor/Editor.h"
 #include "editor/ToolPanel.h"
 #include "model/CourseCheck.h"
@@ -130,6 +131,10 @@ public:
     Editor m_editor;
     // The Course Check window once it was opened.
     QPointer<CCourseCheckWindow> m_checkWindow;
+    // The course sheet's preview once it was opened.
+    QPointer<CCourseSheetPreview> m_sheetWindow;
+    // The course sheet's paper, orientation, paths and grass (preferences).
+    SheetOptions m_sheetOptions{DefaultSheetPaper()};
 
     // EditorHost
     void InvalidateView() override;
@@ -138,6 +143,7 @@ public:
     EditSession* Session() override;
     void ShowCourseCheck() override;
     void DocumentStateChanged() override;
+    void ShowCourseSheet() override;
 };
 
 extern CVelmoraApp* theApp;

@@ -1,11 +1,14 @@
 // Benchmarks of the outputs for the trial course: the PDF page and the
-// picture export as PNG and JPEG, each from the design to the finished file
+// picture export as PNG and JPEG, and the two-page course sheet beside the
+// PDF page of the same course, each from the design to the finished file
 // (drawing at export size, encoding, writing). With VELMORA_BENCH_OUT set,
 // the files are left in that folder (scripts/bench-export compares the
 // picture with ImageMagick writing the same pixels).
 #include "app/VelmoraApp.h"
 #include "bench/BenchFigure.h"
 #include "model/DesignFile.h"
+#include "check/CourseSheetPreview.h"
+#include "output/CourseSheet.h"
 #include "output/OutputCommon.h"
 #include "output/PdfExport.h"
 #include "output/PictureExport.h"
@@ -87,6 +90,26 @@ void ExportPictureFile(benchmark::State& state, const char* fixture, const char*
     LabelFigure(state, "bytes", static_cast<double>(QFile(path).size()));
 }
 
+// The course sheet: the Course Check's figures, both pages drawn as vectors,
+// the document written.
+void ExportSheetFile(benchmark::State& state, const char* fixture, const char* name)
+{
+    ExportSetup setup(fixture);
+    if (!setup.ready) {
+        state.SkipWithError("the design fixture could not be read");
+        return;
+    }
+    const QString path = setup.Out(name);
+    for (auto _ : state) {
+        const SheetFigures figures = CourseSheetFigures(setup.app.Picture(), setup.app.m_check);
+        if (!WriteCourseSheet(setup.app.Output(), figures, SheetOptions{}, path)) {
+            state.SkipWithError("the sheet was not written");
+            return;
+        }
+    }
+    LabelFigure(state, "bytes", static_cast<double>(QFile(path).size()));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(ExportPdfFile, trial, "trial.vmx")->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -103,3 +126,9 @@ BENCHMARK_CAPTURE(ExportPdfFile, limits, "limits.vmx")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(ExportPictureFile, limits_png, "limits.vmx", "limits.png")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The sheet of the fullest course beside its PDF page, in the same run.
+BENCHMARK_CAPTURE(ExportPdfFile, limits_page, "limits.vmx")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(ExportSheetFile, limits, "limits.vmx", "limits-sheet.pdf")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(ExportSheetFile, trial, "trial.vmx", "trial-sheet.pdf")->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -364,7 +364,7 @@ void CCourseCheckWindow::Refresh()
 
         QStringList order;
         for (size_t k = 0; k < p.order.size(); ++k) {
-            const char* kind = ObstacleKindName(m_editor.design.m_items[p.order[k]].kind);
+            const char* kind = JudgeKindName(m_editor.design.m_items[p.order[k]].kind);
             order << QStringLiteral("%1 %2").arg(k + 1).arg(QString::fromLatin1(kind ? kind : "?"));
         }
         // Long texts go on as many rows as they need; each row of a text

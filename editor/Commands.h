@@ -32,6 +32,7 @@ enum CommandId : int32_t {
     CmdUndo = 600,
     CmdRedo = 601,
     CmdCourseCheck = 602,
+    CmdCourseSheet = 603,
 };
 
 // The path button of each path slot: Black Solid, White Solid, Black Dash,

@@ -184,6 +184,9 @@ void Editor::RunCommand(int commandId)
     case CmdCourseCheck:
         host.ShowCourseCheck();
         break;
+    case CmdCourseSheet:
+        host.ShowCourseSheet();
+        break;
     case CmdHelp:
         OpenUsersGuide();
         break;

@@ -61,6 +61,8 @@ public:
     // The design's file or its saved state changed (Open, a save, New
     // Design); the window title shows them.
     virtual void DocumentStateChanged() {}
+    // Opens the preview of the course sheet.
+    virtual void ShowCourseSheet() = 0;
 };
 
 class Editor {

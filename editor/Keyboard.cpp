@@ -76,7 +76,7 @@ bool Editor::CtrlKey(int key, bool shift)
         Dispatch(CmdEksport, CommandEvent);
         return true;
     case Qt::Key_P:
-        Dispatch(CmdPrint, CommandEvent);
+        Dispatch(shift ? CmdCourseSheet : CmdPrint, CommandEvent);
         return true;
     default:
         return false;

@@ -62,6 +62,7 @@ const PanelButton kInitialButtons[] = {
     {TopRow, Icon, kRedoBitmap, 1, Push, -1, 0, 0, 0, 0, 1, CmdRedo, ""},
     // Below Help; after the others, so their places and indexes stay as they were.
     {SideColumn, Wide, kCourseCheckBitmap, 1, Push, 8, 0, 1, 0, 0, 1, CmdCourseCheck, "Course Check"},
+    {SideColumn, Wide, kCourseSheetBitmap, 1, Push, 8, 0, 1, 0, 0, 1, CmdCourseSheet, "Course Sheet"},
 };
 constexpr int kInitialCount = sizeof(kInitialButtons) / sizeof(kInitialButtons[0]);
 static_assert(kInitialCount <= kMaxButtons, "the button table must fit the panel");

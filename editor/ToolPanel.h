@@ -33,6 +33,7 @@ constexpr int kNoButton = 255;
 // The icons of "Course Check" (below "Help" in the side column) and of Undo
 // and Redo (at the right end of the top row, in both design layers).
 constexpr int kCourseCheckBitmap = 462;
+constexpr int kCourseSheetBitmap = 463;   // "Course Sheet", below "Course Check"
 constexpr int kUndoBitmap = 460;
 constexpr int kRedoBitmap = 461;
 

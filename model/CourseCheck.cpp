@@ -87,7 +87,7 @@ std::string Name(const CourseModel& m, int item, const std::vector<int>& number)
     if (!IsElement(m, item))
         return "a missing element";
     const CourseItem& e = m.m_items[item];
-    const char* kind = ObstacleKindName(e.kind);
+    const char* kind = JudgeKindName(e.kind);
     if (!kind)
         kind = "Element";
     if (number[item] > 0)
@@ -448,7 +448,7 @@ std::string CheckReport(const CourseModel& design, const CourseCheck& check, con
                        p.mct);
         text += "  Running order:";
         for (size_t k = 0; k < p.order.size(); ++k) {
-            const char* kind = ObstacleKindName(design.m_items[p.order[k]].kind);
+            const char* kind = JudgeKindName(design.m_items[p.order[k]].kind);
             text += FormatText("%s %d %s", k == 0 ? "" : ",", static_cast<int>(k) + 1, kind ? kind : "?");
         }
         text += p.order.empty() ? " none\n" : "\n";

@@ -23,6 +23,26 @@ const char* ObstacleKindName(int32_t kind)
     }
 }
 
+const char* JudgeKindName(int32_t kind)
+{
+    switch (kind) {
+    case KindJump: return "Jump";
+    case KindOxerJump: return "Spread jump";
+    case KindWallJump: return "Wall";
+    case KindLongJump: return "Long jump";
+    case KindWheelJump: return "Tyre";
+    case KindWeavingPoles: return "Weave poles";
+    case KindTunnel: return "Tunnel";
+    case KindCollapsibleTunnel: return "Collapsible tunnel";
+    case KindTable: return "Table";
+    case KindWalk: return "Dog walk";
+    case KindRamp: return "A-frame";
+    case KindSeeSaw: return "Seesaw";
+    case KindText: return "Text";
+    default: return nullptr;
+    }
+}
+
 LOGFONT DefaultTextFont()
 {
     LOGFONT lf;

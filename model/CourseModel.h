@@ -52,6 +52,12 @@ enum ObstacleKind : int32_t {
 // Name shown for a kind ("Jump", ... "Text"); nullptr for an unknown code.
 const char* ObstacleKindName(int32_t kind);
 
+// The name judges and ring crews use for a kind: Jump, Spread jump, Wall,
+// Long jump, Tyre, Weave poles, Tunnel, Collapsible tunnel, Table, Dog walk,
+// A-frame, Seesaw, and Text; nullptr for an unknown code. The course sheet,
+// the Course Check and the command line name obstacles by it.
+const char* JudgeKindName(int32_t kind);
+
 enum DesignLayer : int32_t {
     PathDesign = 0,
     ObstacleDesign = 1,

@@ -270,7 +270,7 @@ std::vector<Placement> PlaceOrder(const CourseModel& design, int slot, const std
         }
         Placement p;
         p.p = PlacePassage(design, item, direction);
-        const char* kind = ObstacleKindName(e.kind);
+        const char* kind = JudgeKindName(e.kind);
         p.name = std::string(kind ? kind : "Obstacle") + " " + std::to_string(k + 1);
         if (p.p.type == PassageType::Tunnel || p.p.type == PassageType::Chute)
             for (size_t i = 1; i < p.p.route.size(); ++i) {

@@ -170,6 +170,27 @@ void AppPreferences(const PreferenceBindings& values, int direction)
         HundredthsEntry(settings, direction, QString::fromLatin1(classKeys[k]), values.check.classSpeeds[k], 0, 2000);
     IntegerEntry(settings, direction, QStringLiteral("DogLineClass"), values.dogLineClass, 0, 3);
 
+    // Course sheet: paper (0 A4, 1 Letter, 2 A3), landscape, the paths shown
+    // (bit k for path k) and the grass.
+    SheetOptions& sheet = values.sheet;
+    int32_t paper = static_cast<int32_t>(sheet.paper);
+    int32_t landscape = sheet.landscape ? 1 : 0;
+    int32_t paths = 0;
+    for (int k = 0; k < kPathCount; ++k)
+        paths |= sheet.paths[k] ? 1 << k : 0;
+    int32_t grass = sheet.grass ? 1 : 0;
+    IntegerEntry(settings, direction, QStringLiteral("SheetPaper"), paper, 0, 2);
+    IntegerEntry(settings, direction, QStringLiteral("SheetLandscape"), landscape, 0, 1);
+    IntegerEntry(settings, direction, QStringLiteral("SheetPaths"), paths, 0, (1 << kPathCount) - 1);
+    IntegerEntry(settings, direction, QStringLiteral("SheetGrass"), grass, 0, 1);
+    if (direction == PreferencesLoad) {
+        sheet.paper = static_cast<SheetPaper>(paper);
+        sheet.landscape = landscape != 0;
+        for (int k = 0; k < kPathCount; ++k)
+            sheet.paths[k] = (paths >> k) & 1;
+        sheet.grass = grass != 0;
+    }
+
     settings.endGroup();
     if (direction == PreferencesSave)
         settings.sync();  // failures of the store are not reported

@@ -1,11 +1,13 @@
 // User settings kept between runs: units, current path, grass background,
 // the style of new text items, the output path, the last export filter and
-// the main window's placement, and the Course Check's rule set, speed, factor,
-// Custom limits, speed per size class and the class of the dog's line. Read once at start-up, written once at exit.
+// the main window's placement, the Course Check's rule set, speed, factor,
+// Custom limits, speed per size class and the class of the dog's line, and
+// the course sheet's choices. Read once at start-up, written once at exit.
 #pragma once
 
 #include "model/CourseCheck.h"
 #include "model/CourseModel.h"
+#include "output/CourseSheet.h"
 
 #include <QString>
 
@@ -33,6 +35,7 @@ struct PreferenceBindings {
     CheckSettings& check;
     RuleSet& customRules;
     int32_t& dogLineClass;  // the size class whose line the Course Check draws
+    SheetOptions& sheet;   // the course sheet preview's paper, orientation, paths and grass
 };
 
 enum PreferenceDirection {

@@ -613,6 +613,38 @@ void DrawStopwatch(QPainter& p)
     p.drawPolyline(QPolygonF({QPointF(11.4, 16.2), QPointF(14.2, 19.0), QPointF(19.4, 12.4)}));
 }
 
+// A page with a corner folded over: a small course of a jump, a tunnel and
+// the path between them, drawn to scale beside its figures.
+void DrawCourseSheet(QPainter& p)
+{
+    const QPolygonF page({QPointF(3.5, 1.5), QPointF(13.5, 1.5), QPointF(17.5, 5.5), QPointF(17.5, 19.5),
+                          QPointF(3.5, 19.5)});
+    p.setPen(Pen(kOutline, 1));
+    p.setBrush(kPaper);
+    p.drawPolygon(page);
+    p.setBrush(QColor(206, 212, 226));
+    p.drawPolygon(QPolygonF({QPointF(13.5, 1.5), QPointF(13.5, 5.5), QPointF(17.5, 5.5)}));
+    // Grid of the field.
+    p.setPen(Pen(QColor(170, 178, 196), 0.6, Qt::FlatCap));
+    for (const double x : {7.5, 11.5})
+        p.drawLine(QPointF(x, 7), QPointF(x, 14.5));
+    p.drawLine(QPointF(5, 10.8), QPointF(15.5, 10.8));
+    // A jump, the path and a tunnel.
+    p.setPen(Pen(kObstacleBlue, 1.6, Qt::FlatCap));
+    p.drawLine(QPointF(5.6, 8.2), QPointF(8.6, 8.2));
+    p.setPen(Pen(kTunnelDark, 2.4, Qt::RoundCap));
+    p.drawLine(QPointF(12.2, 13.2), QPointF(15.2, 11.2));
+    p.setPen(Pen(kInk, 0.9, Qt::FlatCap));
+    QPainterPath run(QPointF(7.1, 9.2));
+    run.cubicTo(QPointF(7.8, 13.6), QPointF(10.5, 14.2), QPointF(12.2, 12.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(run);
+    // Lines of figures at the foot of the page.
+    p.setPen(Pen(QColor(120, 128, 146), 0.9, Qt::FlatCap));
+    p.drawLine(QPointF(5.5, 16.4), QPointF(15.5, 16.4));
+    p.drawLine(QPointF(5.5, 18.0), QPointF(12.5, 18.0));
+}
+
 // ---------------------------------------------------------------- top row
 
 // A jump wing seen from above: a solid blue block with a dark rim.
@@ -1334,6 +1366,7 @@ int main(int argc, char* argv[])
     Icon(198, 21, 21, DrawPrinter);
     Icon(145, 21, 21, DrawQuestion);
     Icon(462, 21, 21, DrawStopwatch);
+    Icon(463, 21, 21, DrawCourseSheet);
     // Top row.
     Icon(397, 30, 20, DrawJump);
     Icon(404, 30, 20, DrawOxer);

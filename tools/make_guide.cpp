@@ -1,5 +1,10 @@
 // Turns docs/users-guide.md into "Velmora Users Guide.pdf" (A4) at build time.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,7 +29,22 @@ int main(int argc, char* argv[])
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(10);
     document.setDefaultFont(font);
-    document.setMarkdown(QString::fromUtf8(source.readAll()));
+    const QString markdown = QString::fromUtf8(source.readAll());
+    document.setMarkdown(markdown);
+    // Pictures (![text](images/name.png)) are named relative to the guide's
+    // folder: each is read from there into the document (after the text,
+    // which would clear them).
+    const QDir folder = QFileInfo(source).absoluteDir();
+    const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
+    for (auto it = picture.globalMatch(markdown); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        const QImage image(folder.filePath(name));
+        if (image.isNull()) {
+            std::fprintf(stderr, "velmora_guide: cannot read the picture %s\n", qPrintable(name));
+            return 1;
+        }
+        document.addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
+    }
 
     QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
     writer.setTitle(QStringLiteral("Velmora Users Guide"));

@@ -288,7 +288,7 @@ protected:
             ASSERT_EQ(kinds.size(), static_cast<int>(order.size()));
             for (size_t k = 0; k < order.size(); ++k)
                 EXPECT_EQ(kinds[static_cast<int>(k)].toString(),
-                          QString::fromUtf8(ObstacleKindName(app->m_items[order[k]].kind)));
+                          QString::fromUtf8(JudgeKindName(app->m_items[order[k]].kind)));
 
             // Whole meters (feet) of the same length, truncated.
             EXPECT_EQ(readouts.at(slot), static_cast<int>(std::floor(length + 1e-9)));

@@ -41,6 +41,8 @@ const std::vector<ExpectedRect> kStandardLayout = {
     {38, 421, 675, 20, 105, 24, PathDesign},
     // After Undo and Redo in the table, "Course Check" below "Help".
     {41, CmdCourseCheck, 8, 575, 130, 24, -1},
+    // "Course Sheet" below "Course Check".
+    {42, CmdCourseSheet, 8, 605, 130, 24, -1},
 };
 
 class ToolPanelTest : public ViewTest {
@@ -122,7 +124,7 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoRedoAndCourse
     // released, not hovered, the side column not yet laid out.
     ToolPanel panel;
     FillPanel(panel);
-    ASSERT_EQ(panel.count, 42);
+    ASSERT_EQ(panel.count, 43);
     const auto expectRow = [&panel](int i, const TableRow& r, int enabled) {
         const PanelButton& b = panel.buttons[i];
         EXPECT_EQ(b.commandId, r.commandId) << "row " << i;
@@ -148,9 +150,11 @@ TEST_F(ToolPanelTest, TableHoldsTheThirtyNineButtonsInOrderThenUndoRedoAndCourse
     // "Course Check" comes last: a push button of the side column like the
     // others, laid out below "Help".
     expectRow(41, {CmdCourseCheck, "Course Check", SideColumn, Wide, 8, kCourseCheckBitmap, Push, 1}, 1);
+    // "Course Sheet" after it, below it in the side column.
+    expectRow(42, {CmdCourseSheet, "Course Sheet", SideColumn, Wide, 8, kCourseSheetBitmap, Push, 1}, 1);
 
     MakeView();
-    ASSERT_EQ(app->m_panel.count, 42);
+    ASSERT_EQ(app->m_panel.count, 43);
     for (const ExpectedRect& e : kStandardLayout)
         EXPECT_EQ(app->m_panel.buttons[e.index].commandId, e.commandId) << "row " << e.index;
 }

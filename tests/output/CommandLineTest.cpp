@@ -298,6 +298,15 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndLeavesNoOutput)
         {"--json alone", {"--json", trial}, "--json goes with --info"},
         {"--info and --export", {"--info", "--export", "out.pdf", trial}, "one of --export, --export-dir and --info"},
         {"two designs for the window", {trial, trial}, "one design FILE at a time"},
+        {"unknown paper", {"--sheet", "out.pdf", "--paper", "a5", trial}, "unknown --paper a5"},
+        {"paper without a sheet", {"--export", "out.pdf", "--paper", "a4", trial}, "--paper and --landscape go with"},
+        {"landscape without a sheet", {"--landscape", trial}, "--paper and --landscape go with"},
+        {"sheet not named .pdf", {"--sheet", "out.png", trial}, "must end in .pdf"},
+        {"sheet of a missing design", {"--sheet", "out.pdf", "missing.vmx"}, "velmora: missing.vmx: no such file"},
+        {"sheet of a damaged design", {"--sheet", "kept.pdf", "damaged.vmx"}, "velmora: damaged.vmx: not a Velmora design"},
+        {"unwritable sheet", {"--sheet", "blocker/out.pdf", trial}, "cannot write blocker/out.pdf"},
+        {"sheet and --info", {"--sheet", "out.pdf", "--info", trial}, "one of --export, --export-dir and --info"},
+        {"two designs for one sheet", {"--sheet", "out.pdf", trial, trial}, "--sheet takes exactly one design FILE"},
     };
     const QStringList before = FolderEntries();
     for (const Case& c : cases) {
@@ -313,6 +322,59 @@ TEST_F(CommandLineTest, EachFailureIsOneLineAndLeavesNoOutput)
     QFile earlier(InFolder(QStringLiteral("kept.pdf")));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
+
+// --sheet and --format sheet write the course sheet: two pages of the paper
+// asked for, with the figures --info gives.
+TEST_F(CommandLineTest, SheetWritesTheCourseSheetOnThePaperAskedFor)
+{
+    const struct {
+        QStringList options;
+        const char* size;
+    } cases[] = {{{}, "595 x 842"},   // A4 where the locale does not measure in inches
+                 {{"--paper", "letter"}, "612 x 792"},
+                 {{"--paper", "A3", "--landscape"}, "1191 x 842"}};
+    extraEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const RunResult run = Velmora(QStringList{QStringLiteral("--sheet"), QStringLiteral("sheet.pdf")} + c.options +
+                                      QStringList{Fixture("trial.vmx")});
+        EXPECT_EQ(run.status, 0) << run.errorLines.join('\n').toStdString();
+        EXPECT_TRUE(run.errorLines.isEmpty());
+        const QString info = Tool(QStringLiteral("pdfinfo"), {InFolder(QStringLiteral("sheet.pdf"))});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+        const QStringList wh = QString::fromLatin1(c.size).split(QStringLiteral(" x "));
+        EXPECT_TRUE(info.contains(QRegularExpression(
+            QStringLiteral("Page size:\\s+%1(\\.\\d+)? x %2(\\.\\d+)? pts").arg(wh[0], wh[1]))))
+            << info.toStdString();
+    }
+    // The figures of --info's text, path by path.
+    const RunResult info = Velmora({QStringLiteral("--info"), Fixture("trial.vmx")});
+    const QString sheet = Tool(QStringLiteral("pdftotext"), {InFolder(QStringLiteral("sheet.pdf")), QStringLiteral("-")});
+    const QRegularExpression figures(
+        QStringLiteral("^  ([A-Za-z ]+ Path): ([\\d.]+) m, (\\d+) obstacles, SCT (\\d+) s, MCT (\\d+) s$"),
+        QRegularExpression::MultilineOption);
+    int paths = 0;
+    for (auto it = figures.globalMatch(info.out); it.hasNext(); ++paths) {
+        const QRegularExpressionMatch m = it.next();
+        const QString line = QStringLiteral("%1: length %2 m · %3 obstacles · SCT %4 s · MCT %5 s")
+                                 .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5));
+        EXPECT_TRUE(sheet.contains(line)) << line.toStdString();
+    }
+    EXPECT_EQ(paths, 2);
+
+    // --export-dir with --format sheet: NAME-sheet.pdf beside what the PDF
+    // format writes.
+    const RunResult many = Velmora({QStringLiteral("--export-dir"), QStringLiteral("out"), QStringLiteral("--format"),
+                                    QStringLiteral("sheet"), QStringLiteral("--paper"), QStringLiteral("letter"),
+                                    Fixture("trial.vmx"), Fixture("limits.vmx")});
+    EXPECT_EQ(many.status, 0) << many.errorLines.join('\n').toStdString();
+    EXPECT_EQ(QDir(InFolder(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("limits-sheet.pdf"), QStringLiteral("trial-sheet.pdf")}));
+    for (const char* name : {"out/trial-sheet.pdf", "out/limits-sheet.pdf"})
+        EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {InFolder(QLatin1String(name))})
+                        .contains(QRegularExpression(QStringLiteral("Page size:\\s+612 x 792 pts"))))
+            << name;
 }
 
 TEST_F(CommandLineTest, ExportDirReservesANameOnlyForWhatItWrote)
@@ -557,6 +619,11 @@ TEST_F(CommandLineTest, InfoJsonHoldsTheDesignsFigures)
             for (const int element : expected.order)
                 order.append(element);
             EXPECT_EQ(p.value(QStringLiteral("order")).toArray(), order);
+            // Beside the order, the kinds by the names judges use.
+            QJsonArray kinds;
+            for (const int element : expected.order)
+                kinds.append(QString::fromLatin1(JudgeKindName(app.m_items[element].kind)));
+            EXPECT_EQ(p.value(QStringLiteral("kinds")).toArray(), kinds);
             EXPECT_GT(expected.sct, 0);
             EXPECT_EQ(p.value(QStringLiteral("sct")).toInt(), expected.sct);
             EXPECT_EQ(p.value(QStringLiteral("mct")).toInt(), expected.mct);

@@ -2,6 +2,7 @@
 // and the command says so; with the test CUPS server of
 // tests/e2e/test_print_cups.sh (which sets VELMORA_PRINT_OUTPUT to the folder
 // its cups-pdf queue writes to) a real page is printed and checked.
+#include "check/CourseSheetPreview.h"
 #include "output/Printing.h"
 #include "render/CoursePicture.h"
 #include "tests/model/JudgeNames.h"
@@ -393,6 +394,68 @@ TEST_F(CupsPrintTest, TallCourseIsShrunkToEndAtTheBottomOfThePrintableArea)
 
 // The fullest course prints as one page too (tests/e2e/test_print_cups.sh
 // reports the peak memory of this run).
+// The course sheet's Print through the queue: the same pages as the PDF
+// its Save PDF writes, on the paper chosen.
+TEST_F(CupsPrintTest, PrintsTheCourseSheetAsItsPdf)
+{
+    LoadFixture("trial.vmx");
+    SheetOptions options;
+    options.paper = SheetPaper::A4;
+    CCourseSheetPreview preview(app.m_editor, app.m_check, options);
+    const QString saved = InFolder(QStringLiteral("sheet.pdf"));
+    ASSERT_TRUE(preview.SavePdfTo(saved));
+
+    std::unique_ptr<QPrinter> printer(OpenDefaultPrinter(app.m_bank));
+    ASSERT_NE(printer, nullptr);
+    const QStringList before = PdfFiles();
+    preview.PrintOn(*printer);
+    printer.reset();   // ends the job
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    const QString pdf = WaitForNewPdf(before);
+    ASSERT_FALSE(pdf.isEmpty()) << "no page arrived in " << output.toStdString();
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842")))) << info.toStdString();
+    // Each page looks as the saved sheet's (the queue's ghostscript keeps the
+    // drawing but not the text's letters): both drawn at 40 dpi in grey.
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        auto render = [&](const QString& file, const QString& prefix) {
+            Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"),
+                                             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), QStringLiteral("-singlefile"), file, prefix});
+            return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+        };
+        const QImage printedPage = render(pdf, InFolder(QStringLiteral("printed")));
+        const QImage savedPage = render(saved, InFolder(QStringLiteral("saved")));
+        // Compared in blocks of 4 x 4 pixels: the letters ghostscript draws
+        // in its own way even out, what stands elsewhere does not (a shift
+        // of 7 points or another page gives eight to fifteen times the
+        // difference of the same page).
+        auto blocks = [](const QImage& image) {
+            return image.scaled(image.width() / 4, image.height() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        };
+        ASSERT_EQ(printedPage.size(), savedPage.size());
+        const QImage printedBlocks = blocks(printedPage), savedBlocks = blocks(savedPage);
+        long difference = 0, ink = 0;
+        for (int y = 0; y < savedBlocks.height(); ++y)
+            for (int x = 0; x < savedBlocks.width(); ++x) {
+                const int a = printedBlocks.pixelColor(x, y).value(), b = savedBlocks.pixelColor(x, y).value();
+                difference += std::abs(a - b);
+                ink += 255 - b;
+            }
+        EXPECT_GT(ink, 0);
+        // Both kept for a look: build/artifacts/sheet-printed-N.png and sheet-saved-N.png.
+        const QString artifacts = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+        QDir().mkpath(artifacts);
+        printedPage.save(QStringLiteral("%1/sheet-printed-%2.png").arg(artifacts).arg(page));
+        savedPage.save(QStringLiteral("%1/sheet-saved-%2.png").arg(artifacts).arg(page));
+        EXPECT_LT(static_cast<double>(difference), 0.2 * static_cast<double>(ink))
+            << "the printed page differs from the saved one";
+    }
+    QFile::remove(pdf);
+}
+
 TEST_F(CupsPrintTest, PrintsTheFullestCourse)
 {
     LoadFixture("limits.vmx");

@@ -31,7 +31,7 @@ const Bitmap kBitmaps[] = {
     {436, 24, 24, Kind::Icon}, {420, 21, 21, Kind::Icon}, {169, 24, 24, Kind::Icon}, {424, 20, 20, Kind::Icon},
     {238, 25, 25, Kind::Icon}, {438, 30, 21, Kind::Icon}, {437, 20, 18, Kind::Icon}, {430, 21, 21, Kind::Icon},
     {191, 21, 21, Kind::Icon}, {268, 21, 21, Kind::Icon}, {198, 21, 21, Kind::Icon}, {145, 21, 21, Kind::Icon},
-    {462, 21, 21, Kind::Icon},
+    {462, 21, 21, Kind::Icon}, {463, 21, 21, Kind::Icon},
     {397, 30, 20, Kind::Icon}, {404, 30, 20, Kind::Icon}, {406, 30, 20, Kind::Icon}, {408, 30, 20, Kind::Icon},
     {407, 30, 20, Kind::Icon}, {410, 30, 20, Kind::Icon}, {418, 30, 20, Kind::Icon}, {399, 30, 20, Kind::Icon},
     {411, 30, 20, Kind::Icon}, {412, 30, 20, Kind::Icon}, {413, 30, 20, Kind::Icon}, {414, 30, 20, Kind::Icon},
@@ -172,7 +172,7 @@ TEST(Artwork, IconsStayOnTheButtonFaceAndClearOfTheLabel)
     // Icons sit at (left + 5, top + 2) on 24-pixel faces: rows 22 and below
     // would cover the bottom edge. On the wide buttons the label starts at
     // left + 30, so their icons keep to columns below 25.
-    const int wide[] = {436, 420, 169, 424, 238, 438, 437, 430, 191, 268, 198, 145, 462, 423, 441, 442};
+    const int wide[] = {436, 420, 169, 424, 238, 438, 437, 430, 191, 268, 198, 145, 462, 463, 423, 441, 442};
     for (const Bitmap& b : kBitmaps) {
         if (b.kind != Kind::Icon)
             continue;
@@ -432,6 +432,7 @@ QString WideLabel(int id)
     case 198: return QStringLiteral("Print");
     case 145: return QStringLiteral("Help");
     case 462: return QStringLiteral("Course Check");
+    case 463: return QStringLiteral("Course Sheet");
     case 423: return QStringLiteral("Black Solid");
     case 441: return QStringLiteral("Black Dash");
     case 442: return QStringLiteral("White Dash");

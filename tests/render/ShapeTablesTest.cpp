@@ -2,6 +2,7 @@
 // positions under turning, the tunnel rebuilt from size and bends.
 #include "render/Primitives.h"
 #include "render/Shapes.h"
+#include "model/SheetTables.h"
 
 #include "PictureFixture.h"
 
@@ -205,4 +206,18 @@ TEST(ShapeTables, TunnelAnchorsStayBeyondTheEndsAndFollowTheBends)
     RotateAbout(x, y, 90, 1000, 800);
     EXPECT_NEAR(xy[0], x, 0.01);
     EXPECT_NEAR(xy[1], y, 0.01);
+}
+
+// The crew's figures of the course sheet (model/SheetTables) count what the
+// shapes draw: a disc per weave pole, a board per long jump board, and the
+// tunnel as long as its readout, for every size.
+TEST(ShapeTables, SheetCountsAgreeWithTheDrawnShapes)
+{
+    for (int size = -75; size <= 75; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(WeavePoleCount(size), CountRows(KindWeavingPoles, size, ShapeDisc));
+        EXPECT_EQ(LongJumpBoardCount(size), CountRows(KindLongJump, size, ShapeBoard));
+        for (const bool feet : {false, true})
+            EXPECT_DOUBLE_EQ(TunnelLength(size, feet), TunnelLengthValue(size, feet));
+    }
 }

@@ -84,6 +84,7 @@ const char* const kValueNames[] = {
     "CheckRules", "CheckSpeed", "CheckFactor", "CheckMinLength", "CheckMaxLength", "CheckMinObstacles",
     "CheckMaxObstacles", "CheckMinDistance", "CheckMaxDistance",
     "CheckSpeedS", "CheckSpeedM", "CheckSpeedI", "CheckSpeedL", "DogLineClass",
+    "SheetPaper", "SheetLandscape", "SheetPaths", "SheetGrass",
 };
 
 class PreferencesTest : public ::testing::Test {
@@ -156,7 +157,7 @@ TEST_F(PreferencesTest, FirstRunKeepsEveryDefaultAndWritesEveryValue)
     EXPECT_EQ(768, first.placement.height);
     EXPECT_EQ(0, first.placement.maximized);
 
-    // Exit wrote all 37 values, as numbers and texts a second run reads back.
+    // Exit wrote all 41 values, as numbers and texts a second run reads back.
     QSettings settings(PreferencesFileName(), QSettings::IniFormat);
     settings.beginGroup(QStringLiteral("Preferences"));
     QStringList expectedNames;
