@@ -37,14 +37,15 @@ protected:
     // The sheet's choices as a next start reads them from the store.
     static SheetOptions StoredOptions()
     {
-        int32_t feet = 0, slot = 0, grass = 0, filter = 0;
+        int32_t feet = 0, slot = 0, grass = 0, filter = 0, dogLineClass = 3;
         TextDefaults text{};
         QString outputPath;
         WindowPlacement placement;
         CheckSettings check;
         RuleSet custom = CustomRules();
         SheetOptions sheet{DefaultSheetPaper()};
-        AppPreferences(PreferenceBindings{feet, slot, grass, text, outputPath, filter, placement, check, custom, sheet},
+        AppPreferences(PreferenceBindings{feet, slot, grass, text, outputPath, filter, placement, check, custom,
+                                          dogLineClass, sheet},
                        PreferencesLoad);
         return sheet;
     }

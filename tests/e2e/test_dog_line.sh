@@ -41,8 +41,14 @@ orange_pixels() {
 }
 differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-e2e_click 73 587   # "Course Check"
-e2e_eventually test -n "$(check_window)" || e2e_fail "no Course Check window appeared"
+e2e_click 73 587   # "Course Check", docked at the right of the main window
+e2e_wait_idle 1
+# A double-click on its title makes it a window of its own, so the field has
+# the whole main window.
+read -r _ _ WIDTH _ < <(e2e_window_geometry)
+e2e_move $((WIDTH - 480)) 8
+xdotool click --repeat 2 --delay 80 1
+e2e_eventually test -n "$(check_window)" || e2e_fail "the Course Check did not float after a double-click on its title"
 # Beside the main window, off the field.
 xdotool windowmove "$(check_window)" 1030 60
 e2e_wait_idle 1
