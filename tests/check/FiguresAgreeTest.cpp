@@ -1,6 +1,7 @@
 // A path's figures read the same wherever they are shown: the Course Check
 // window at two window sizes, the "Path Length:" readout, the path lines
-// of the PDF and `--info --json` of the built program. Over the committed
+// of the PDF, the course sheet and `--info --json` of the built program.
+// Over the committed
 // designs and over one written here byte by byte after the file format
 // description, as another program would write it, with every segment end
 // stored away from its anchor line.
@@ -221,9 +222,9 @@ protected:
         return whole;
     }
 
-    // `velmora --info --json` of the file, with the preferences this
-    // application read.
-    QJsonArray InfoPaths(const QString& file)
+    // The built program run with `arguments` and the preferences this
+    // application read, without a display; its standard output.
+    QByteArray RunProgram(const QStringList& arguments)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -232,11 +233,47 @@ protected:
                            QFileInfo(PreferencesFileName()).absoluteDir().absoluteFilePath(QStringLiteral("..")));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VELMORA_BINARY_DIR "/velmora"),
-                      {QStringLiteral("--info"), QStringLiteral("--json"), file});
+        process.start(QStringLiteral(VELMORA_BINARY_DIR "/velmora"), arguments);
         EXPECT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0)
             << process.readAllStandardError().toStdString();
-        const QJsonObject info = QJsonDocument::fromJson(process.readAllStandardOutput()).array().at(0).toObject();
+        return process.readAllStandardOutput();
+    }
+
+    // The head line of each path in the figures block of the course sheet
+    // that `velmora --sheet` writes: "Black Path: length 76.7 m · 6
+    // obstacles · SCT 22 s · MCT 33 s".
+    std::map<int, Figures> SheetHeads(const QString& file)
+    {
+        const QString pdf = folder.path() + QStringLiteral("/sheet.pdf");
+        QFile::remove(pdf);
+        RunProgram({QStringLiteral("--sheet"), pdf, file});
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(60000) && process.exitCode() == 0);
+        // The reader spaces words of one line apart as it sees fit.
+        const QString text =
+            QString::fromUtf8(process.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+        std::map<int, Figures> heads;
+        for (int slot = 0; slot < kPathCount; ++slot) {
+            const QRegularExpression head(
+                QStringLiteral("^\\s*%1: length ([0-9.]+ \\w+) · \\d+ obstacles · SCT (\\d+ s) · MCT (\\d+ s)")
+                    .arg(QRegularExpression::escape(QLatin1String(PathName(slot)))),
+                QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch m = head.match(text);
+            if (m.hasMatch())
+                heads[slot] = Figures{m.captured(1), m.captured(2), m.captured(3), {}, {}};
+        }
+        return heads;
+    }
+
+    // `velmora --info --json` of the file.
+    QJsonArray InfoPaths(const QString& file)
+    {
+        const QJsonObject info =
+            QJsonDocument::fromJson(RunProgram({QStringLiteral("--info"), QStringLiteral("--json"), file}))
+                .array()
+                .at(0)
+                .toObject();
         EXPECT_EQ(info.value(QStringLiteral("rules")).toString().toStdString(), app->m_check.rules.name);
         EXPECT_DOUBLE_EQ(info.value(QStringLiteral("speed")).toDouble(), app->m_check.speed);
         EXPECT_DOUBLE_EQ(info.value(QStringLiteral("factor")).toDouble(), app->m_check.factor);
@@ -253,6 +290,8 @@ protected:
         const std::map<int, int> readouts = Readouts();
         const std::map<int, int> pdf = PdfFigures(folder.path() + QStringLiteral("/figures.pdf"));
         const QJsonArray info = InfoPaths(file);
+        const std::map<int, Figures> sheet = SheetHeads(file);
+        EXPECT_EQ(sheet.size(), large.size()) << "every path checked has its figures on the sheet";
 
         EXPECT_FALSE(large.empty());
         EXPECT_EQ(static_cast<size_t>(info.size()), large.size());
@@ -269,6 +308,11 @@ protected:
             EXPECT_EQ(w.mct, s.mct);
             EXPECT_EQ(w.distances, s.distances);
             EXPECT_EQ(w.order, s.order);
+            if (sheet.count(slot)) {
+                EXPECT_EQ(w.length, sheet.at(slot).length);
+                EXPECT_EQ(w.sct, sheet.at(slot).sct);
+                EXPECT_EQ(w.mct, sheet.at(slot).mct);
+            }
 
             const double length = p.value(QStringLiteral("length")).toDouble();  // to a hundredth
             const QString unit = app->m_course.feet ? QStringLiteral("yd") : QStringLiteral("m");

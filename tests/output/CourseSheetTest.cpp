@@ -8,6 +8,8 @@
 
 #include "tests/output/OutputFixture.h"
 
+#include <QDir>
+#include <QImage>
 #include <QPrinter>
 
 #include <algorithm>
@@ -187,6 +189,37 @@ TEST_F(CourseSheetTest, PagesComeOnThePaperAndInTheOrientationChosen)
         EXPECT_NEAR(height, c.height, 1);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every page of the sheets of the two fixtures drawn as a picture has ink on
+// it (kept in build/artifacts as sheet-<design>-<page>.png to be looked at).
+TEST_F(CourseSheetTest, EveryPageOfTheFixturesHasItsDrawing)
+{
+    const QString artifacts = QStringLiteral(VELMORA_BINARY_DIR "/artifacts");
+    ASSERT_TRUE(QDir().mkpath(artifacts));
+    for (const char* design : {"trial", "limits"}) {
+        SCOPED_TRACE(design);
+        LoadFixture((std::string(design) + ".vmx").c_str());
+        const QString pdf = Sheet(QStringLiteral("sheet.pdf"));
+        int pages = 0;
+        double width = 0, height = 0;
+        PageCountAndSize(pdf, &pages, &width, &height);
+        ASSERT_GE(pages, 2);
+        const QString prefix = QStringLiteral("%1/sheet-%2").arg(artifacts, QLatin1String(design));
+        Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("75"), QStringLiteral("-png"), pdf, prefix});
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(page);
+            // pdftoppm numbers the pictures with as many digits as the last page needs.
+            const QString picture = QStringLiteral("%1-%2.png").arg(prefix).arg(page, pages >= 10 ? 2 : 1, 10, QLatin1Char('0'));
+            const QImage image(picture);
+            ASSERT_FALSE(image.isNull()) << picture.toStdString();
+            long dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += image.pixelColor(x, y).value() < 160;
+            EXPECT_GT(dark, image.width() * image.height() / 100) << "a page with hardly any drawing";
+        }
+    }
 }
 
 TEST_F(CourseSheetTest, TextsAreTheTitleBlockTheCourseChecksFiguresAndTheBuildTable)
