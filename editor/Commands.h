@@ -32,6 +32,10 @@ enum CommandId : int32_t {
     CmdUndo = 600,
     CmdRedo = 601,
     CmdCourseCheck = 602,
+    // The view's zoom: a step in, a step out, back to the fitted field.
+    CmdZoomIn = 603,
+    CmdZoomOut = 604,
+    CmdZoomFit = 605,
 };
 
 // The path button of each path slot: Black Solid, White Solid, Black Dash,

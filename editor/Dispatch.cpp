@@ -184,6 +184,11 @@ void Editor::RunCommand(int commandId)
     case CmdCourseCheck:
         host.ShowCourseCheck();
         break;
+    case CmdZoomIn:
+    case CmdZoomOut:
+    case CmdZoomFit:
+        RunViewCommand(commandId);
+        break;
     case CmdHelp:
         OpenUsersGuide();
         break;
