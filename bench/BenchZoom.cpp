@@ -12,6 +12,7 @@
 
 #include <QWheelEvent>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,7 +111,7 @@ void PaintAfterZoomStep(benchmark::State& state, const char* fixture)
         v.CtrlKey(step++ % 2 == 0 ? Qt::Key_Equal : Qt::Key_Minus);
         v.view->OnDraw();
     }
-    state.counters["zoom"] = v.app.m_viewZoom.zoom;
+    state.SetLabel("zoom " + std::to_string(v.app.m_viewZoom.zoom));
 }
 
 }  // namespace
