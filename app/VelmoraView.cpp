@@ -11,10 +11,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 
 constexpr uint32_t kVersionColour = 0x80FFFF;  // (255, 255, 128)
+// How far a notch of the wheel scrolls a zoomed field, in pixels.
+constexpr int kWheelPanPixels = 60;
 
 // The static window background: shaded frame, field backdrop, logo and
 // version text.
@@ -43,11 +46,18 @@ bool ComputeViewLayout(int clientWidth, int clientHeight)
         l.fieldHeight = 0;
         return false;
     }
+    const ZoomFrame before = ViewZoomFrame(app, app);
     const float sx = static_cast<float>(static_cast<double>(clientWidth - 170) / length);
     const float sy = static_cast<float>(static_cast<double>(clientHeight - 70) / width);
-    app.m_fScale = sx < sy ? sx : sy;
-    l.fieldWidth = static_cast<int32_t>(static_cast<float>(length * app.m_fScale));
-    l.fieldHeight = static_cast<int32_t>(static_cast<float>(width * app.m_fScale));
+    const float fitted = sx < sy ? sx : sy;
+    app.m_fFittedScale = fitted;
+    l.fieldWidth = static_cast<int32_t>(static_cast<float>(length * fitted));
+    l.fieldHeight = static_cast<int32_t>(static_cast<float>(width * fitted));
+    // The zoom stays; the pan keeps the course point at the field's corner
+    // and is clamped to the new field.
+    const ZoomFrame after = ViewZoomFrame(app, app);
+    app.m_viewZoom = RefitZoomPan(app.m_viewZoom, before, after);
+    app.m_fScale = ZoomedScale(after, app.m_viewZoom.zoom);
     return true;
 }
 
@@ -188,6 +198,12 @@ void CVelmoraView::ApplyCursor(int cursorId)
 void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
+    if (m_bPanning) {
+        // The picture follows the pointer.
+        theApp->m_editor.PanView(m_panFrom.x() - p.x(), m_panFrom.y() - p.y());
+        m_panFrom = p;
+        return;
+    }
     int cursor;
     if (theApp->m_editor.PanelPointerMove(p.x(), p.y()))
         cursor = CursorPointingHand;
@@ -200,6 +216,18 @@ void CVelmoraView::mouseMoveEvent(QMouseEvent* event)
 
 void CVelmoraView::mousePressEvent(QMouseEvent* event)
 {
+    // The middle button, or the left one with Space held, pans the field.
+    if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && m_bSpaceHeld)) {
+        if (!m_bPanning) {
+            m_bPanning = true;
+            m_panButton = event->button();
+            m_panFrom = event->position().toPoint();
+            ShowPanCursor(true);
+        }
+        return;
+    }
+    if (m_bPanning)
+        return;
     theApp->m_editor.RecordUndoStep();
     if (event->button() == Qt::LeftButton) {
         if (!(theApp->m_panel.pointed != kNoButton && theApp->m_editor.PanelButtonDown()))
@@ -212,6 +240,15 @@ void CVelmoraView::mousePressEvent(QMouseEvent* event)
 
 void CVelmoraView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_bPanning) {
+        if (event->button() == m_panButton) {
+            m_bPanning = false;
+            ShowPanCursor(m_bSpaceHeld);
+        }
+        return;
+    }
+    if (event->button() == Qt::MiddleButton)
+        return;
     if (event->button() == Qt::LeftButton) {
         if (!(theApp->m_panel.pointed != kNoButton && theApp->m_editor.PanelButtonUp()))
             theApp->m_editor.ViewLeftUp();
@@ -236,6 +273,15 @@ void CVelmoraView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CVelmoraView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Space && !(event->modifiers() & Qt::ControlModifier)) {
+        // Held, Space makes a left drag pan the field.
+        if (!event->isAutoRepeat() && !m_bSpaceHeld) {
+            m_bSpaceHeld = true;
+            ShowPanCursor(true);
+        }
+        event->accept();
+        return;
+    }
     theApp->m_editor.RecordUndoStep();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (theApp->m_editor.ViewKeyDown(event->key(), (mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0))
@@ -247,6 +293,14 @@ void CVelmoraView::keyPressEvent(QKeyEvent* event)
 
 void CVelmoraView::keyReleaseEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) {
+            m_bSpaceHeld = false;
+            ShowPanCursor(m_bPanning);
+        }
+        event->accept();
+        return;
+    }
     if (!event->isAutoRepeat())
         theApp->m_editor.ViewKeyUp(event->key());
     QWidget::keyReleaseEvent(event);
@@ -259,7 +313,37 @@ void CVelmoraView::focusOutEvent(QFocusEvent* event)
     // at the next event. (No step is recorded here: the focus also goes when
     // a dialog opens in the middle of a change.)
     theApp->m_editor.ViewKeyUp(m_nHeldArrowKey);
+    m_bSpaceHeld = false;
+    ShowPanCursor(m_bPanning);
     QWidget::focusOutEvent(event);
+}
+
+void CVelmoraView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const QPoint angle = event->angleDelta();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    Editor& editor = theApp->m_editor;
+    // Some platforms turn a Shift+wheel turn into a sideways one themselves.
+    const bool sideways = (mods & Qt::ShiftModifier) || (angle.y() == 0 && angle.x() != 0);
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (mods & Qt::ControlModifier)
+        editor.WheelZoomAt(delta, p.x(), p.y());
+    else if (sideways)
+        editor.PanView(-delta * kWheelPanPixels / 120, 0);
+    else
+        editor.PanView(0, -delta * kWheelPanPixels / 120);
+    event->accept();
+}
+
+void CVelmoraView::ShowPanCursor(bool on)
+{
+    if (on) {
+        setCursor(m_bPanning ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+        m_nAppliedCursor = -1;  // the editor's cursor is set anew afterwards
+    } else if (m_nAppliedCursor == -1) {
+        ApplyCursor(CursorArrow);
+    }
 }
 
 void CopyToScreen(int x, int y, int cx, int cy)

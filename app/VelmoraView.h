@@ -4,6 +4,7 @@
 
 #include "editor/Editor.h"
 
+#include <QPoint>
 #include <QWidget>
 
 #include <cstdint>
@@ -34,6 +35,12 @@ public:
     int32_t m_bPainting = 0;
     bool m_bFullPaint = true;
     int32_t m_nAppliedCursor = -1;
+    // Panning: Space is held (a left drag pans), a pan drag is under way
+    // with this button from this pointer position.
+    bool m_bSpaceHeld = false;
+    bool m_bPanning = false;
+    Qt::MouseButton m_panButton = Qt::NoButton;
+    QPoint m_panFrom;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +52,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Ctrl+wheel zooms about the pointer; the wheel scrolls a zoomed field
+    // up and down, Shift+wheel sideways.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // The open (Space held) or closed (dragging) hand while panning; the
+    // arrow when neither.
+    void ShowPanCursor(bool on);
 };
 
 // Layout and scale of the view for a client area (fills m_layout and

@@ -497,9 +497,13 @@ void CCourseCheckWindow::NumberCurrentPath()
             path = &p;
     if (!path || path->order.empty())
         return;
+    // The boxes and markers at the fitted scale: where the numbers go does
+    // not depend on how far the window is zoomed.
+    const float zoom = m_editor.view.m_viewZoom.zoom > 0 ? m_editor.view.m_viewZoom.zoom : 1.0f;
+    const float fitted = m_editor.view.m_fScale / zoom;
     std::vector<CourseBox> boxes;
     for (int i = 0; i < m_editor.design.m_nItems; ++i)
-        boxes.push_back(ItemCourseBox(m_editor.design, i, m_editor.course, m_editor.view.m_fScale));
+        boxes.push_back(ItemCourseBox(m_editor.design, i, m_editor.course, fitted));
     // The lines of every path, as drawn.
     std::vector<std::vector<BendPoint>> lines;
     CoursePicture& picture = m_editor.picture;
@@ -516,7 +520,7 @@ void CCourseCheckWindow::NumberCurrentPath()
         }
     }
     // The marker's box on the screen: 20 x 16 pixels.
-    const float scale = m_editor.view.m_fScale > 0 ? m_editor.view.m_fScale : 1.0f;
+    const float scale = fitted > 0 ? fitted : 1.0f;
     const std::vector<BendPoint> corners =
         NumberPositions(m_editor.design, path->order, boxes, lines, kMarkerWidth / scale, kMarkerHeight / scale);
     m_editor.EditorClearSelection();

@@ -33,6 +33,10 @@ enum CommandId : int32_t {
     CmdRedo = 601,
     CmdCourseCheck = 602,
     CmdCourseSheet = 603,
+    // The view's zoom: a step in, a step out, back to the fitted field.
+    CmdZoomIn = 604,
+    CmdZoomOut = 605,
+    CmdZoomFit = 606,
 };
 
 // The path button of each path slot: Black Solid, White Solid, Black Dash,

@@ -187,6 +187,11 @@ void Editor::RunCommand(int commandId)
     case CmdCourseSheet:
         host.ShowCourseSheet();
         break;
+    case CmdZoomIn:
+    case CmdZoomOut:
+    case CmdZoomFit:
+        RunViewCommand(commandId);
+        break;
     case CmdHelp:
         OpenUsersGuide();
         break;

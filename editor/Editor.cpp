@@ -108,11 +108,13 @@ int Editor::CursorForHit()
 
 int Editor::ViewPointerMove(int clientX, int clientY)
 {
-
+    lastClientX = clientX;
+    lastClientY = clientY;
     const ViewLayout& l = view.m_layout;
     const float scale = view.m_fScale > 0 ? view.m_fScale : 1.0f;
-    pointer.m_fPointerX = static_cast<float>(clientX - l.fieldLeft);
-    pointer.m_fPointerY = static_cast<float>(clientY - l.fieldTop);
+    // Picture pixels: the pan shifts the zoomed picture under the field.
+    pointer.m_fPointerX = static_cast<float>(clientX - l.fieldLeft + view.m_viewZoom.panX);
+    pointer.m_fPointerY = static_cast<float>(clientY - l.fieldTop + view.m_viewZoom.panY);
     pointer.m_fPointerCourseX = pointer.m_fPointerX / scale;
     pointer.m_fPointerCourseY = pointer.m_fPointerY / scale;
 

@@ -105,6 +105,30 @@ public:
     // handles it as a press.
     bool ViewDoubleClick();
 
+    // --- Zoom and pan of the field (the view's zoom and pan; the picture at
+    // zoom 1 is the fitted field). Each redraws the whole field and runs the
+    // pointer move again where the pointer last was, so that the hit test,
+    // a drag under way and the readouts follow the picture.
+
+    // Zooms to `zoom` (clamped to 1..8) keeping the course point under the
+    // client pixel (x, y) there.
+    void ZoomAt(float zoom, int clientX, int clientY);
+    // A wheel turn with Ctrl held (angle in eighths of a degree) zooms about
+    // the pointer at (x, y).
+    void WheelZoomAt(int angleDelta, int clientX, int clientY);
+    // The view commands: a step of the zoom ladder in or out about the
+    // middle of the field, and back to the fitted field. False for any
+    // other command.
+    bool RunViewCommand(int commandId);
+    // Moves the view over the zoomed picture by (dx, dy) pixels, clamped so
+    // that the field never leaves the view.
+    void PanView(int dx, int dy);
+    // Back to the fitted field without redrawing (a design opened or new).
+    void ResetZoom();
+    // Where the pointer was last seen over the view (client pixels; -1: not
+    // yet).
+    int lastClientX = -1, lastClientY = -1;
+
     int EditorPointerMove();
     void EditorLeftDown(bool ctrl);
     void EditorLeftUp();
@@ -295,6 +319,8 @@ public:
     DesignListeners listeners;
 
 private:
+    // Takes a new zoom and pan: redraws, and runs the pointer again.
+    void ApplyZoomPan(const ZoomPan& next);
     // The running drag of elements: the numbers that stand for them and
     // follow them, and where the element under the pointer would be without
     // snapping (its centre, its angle).

@@ -134,6 +134,8 @@ void Editor::EditorCourseReplaced()
     p.hitElement = nullptr;
     p.selectedElement = nullptr;
     p.hitSegment = nullptr;
+    // Another design is shown fitted to the window.
+    ResetZoom();
 }
 
 void Editor::EndNumberPlacement()
@@ -181,6 +183,6 @@ bool Editor::ShowNumberPreview()
     marker.y = pointer.m_fPointerCourseY;
     marker.selected = 0;
     DrawNumberMarker(pic, j, slot, false);
-    PresentPicture(pic, QRect(0, 0, view.m_layout.fieldWidth, view.m_layout.fieldHeight));
+    PresentPicture(pic, VisibleFieldPart(view));
     return true;
 }

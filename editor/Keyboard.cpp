@@ -78,6 +78,16 @@ bool Editor::CtrlKey(int key, bool shift)
     case Qt::Key_P:
         Dispatch(shift ? CmdCourseSheet : CmdPrint, CommandEvent);
         return true;
+    // Zoom: Ctrl++ (Ctrl+= on keyboards that need Shift for +), Ctrl+-,
+    // Ctrl+0. Not a change of the design: no gesture ends, no undo step.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return RunViewCommand(CmdZoomIn);
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        return RunViewCommand(CmdZoomOut);
+    case Qt::Key_0:
+        return RunViewCommand(CmdZoomFit);
     default:
         return false;
     }

@@ -67,6 +67,8 @@ void OutputPicture::Draw(float scale, bool printing)
     ClearSelection(m_out.design);
     m_view.m_fScale = scale;
     m_view.m_bPrinting = printing ? 1 : 0;
+    // The whole course, whatever the window's zoom and pan.
+    m_view.m_viewZoom = ZoomPan{};
     m_picture.backgroundStale = 1;
     DrawOutputPicture(m_context);
 }

@@ -79,15 +79,29 @@ int64_t NextGridLine(int64_t t, int64_t g, float scale)
     return t + high * g;
 }
 
+// The picture's size in pixels: the surface's, or the zoomed picture's when
+// the surface shows a part of it.
+void PictureExtent(const PictureContext& ctx, const SmoothSurface* layer, int& width, int& height)
+{
+    width = layer->width;
+    height = layer->height;
+    if (ctx.view.m_viewZoom.zoom != 1.0f) {
+        width = ZoomedExtent(ctx.design.m_course.length, ctx.view.m_fScale);
+        height = ZoomedExtent(ctx.design.m_course.width, ctx.view.m_fScale);
+    }
+}
+
 void RebuildBackground(PictureContext& ctx, SmoothSurface* layer)
 {
     const CoursePicture& picture = ctx.picture;
     const int W = layer->width;
     const int H = layer->height;
+    int EW = W, EH = H;
+    PictureExtent(ctx, layer, EW, EH);
     const bool grass = ctx.design.m_bGrassBackground == 1;
-    ClearToWhite(layer, W, H);
+    FillRectNoOutline(layer, 0xFFFFFF, 0, 0, EW, EH);
     if (grass)
-        TileImage(layer, ctx.bank.m_pGrass, W, H);
+        TileImage(layer, ctx.bank.m_pGrass, EW, EH);
     if (W != ctx.view.m_layout.fieldWidth)
         OutlineRectOnDc(layer, 0x000000, 2, 0, 0, W - 1, H - 1);
 
@@ -107,21 +121,21 @@ void RebuildBackground(PictureContext& ctx, SmoothSurface* layer)
     int nextFigure = 0;
     for (int64_t t = 0; t < ctx.design.m_course.length; t = NextGridLine(t, g, scale)) {
         const int x = static_cast<int>(t * scale);
-        if (x > W + 100)
-            break;  // the rest lies beyond the picture
+        if (x - layer->originX > W + 100)
+            break;  // the rest lies beyond the surface
         if (t > 0 && (!fine || x >= nextFigure)) {
             const QString text = QString::number(t / 100);
             const int w = MeasureLabel(layer, text, false, picture.labelSize);
             DrawLabel(layer, x - w / 2, 0, text, figureColour, false, picture.labelSize);
             nextFigure = x + w;
         }
-        FillGridLine(layer, lineColour, x - before, picture.headSize, thick, H - picture.headSize);
+        FillGridLine(layer, lineColour, x - before, picture.headSize, thick, EH - picture.headSize);
     }
     nextFigure = 0;
     int lastWidth = 0;
     for (int64_t t = 0; t < ctx.design.m_course.width; t = NextGridLine(t, g, scale)) {
         const int y = static_cast<int>(t * scale);
-        if (y > H + 100)
+        if (y - layer->originY > H + 100)
             break;
         int w = 0;
         if (t > 0 && (!fine || y >= nextFigure)) {
@@ -135,7 +149,7 @@ void RebuildBackground(PictureContext& ctx, SmoothSurface* layer)
             w = lastWidth;
         }
         const int start = picture.labelPad + 2 * w;
-        FillGridLine(layer, lineColour, start, y - before, W - start, thick);
+        FillGridLine(layer, lineColour, start, y - before, EW - start, thick);
     }
 }
 
@@ -163,6 +177,7 @@ SmoothSurface* PartSurface(PictureCache& cache, const SmoothSurface* course)
     }
     if (!part)
         part = CreateSmoothSurface(course->width, course->height);
+    SetSurfaceOrigin(part, course->originX, course->originY);
     return part;
 }
 
@@ -178,10 +193,16 @@ void PathMeasured(const PictureContext& ctx)
 void PresentPicture(const PictureContext& ctx, const QRect& part)
 {
     const ViewLayout& l = ctx.view.m_layout;
-    CopyRegion(ctx.course, ctx.window, l.fieldLeft + part.x(), l.fieldTop + part.y(), part.width(), part.height(),
-               part.x(), part.y());
+    const int x = l.fieldLeft + part.x() - ctx.view.m_viewZoom.panX;
+    const int y = l.fieldTop + part.y() - ctx.view.m_viewZoom.panY;
+    CopyRegion(ctx.course, ctx.window, x, y, part.width(), part.height(), part.x(), part.y());
     if (ctx.events.present)
-        ctx.events.present(l.fieldLeft + part.x(), l.fieldTop + part.y(), part.width(), part.height());
+        ctx.events.present(x, y, part.width(), part.height());
+}
+
+void ApplyViewOrigin(PictureContext& ctx)
+{
+    SetSurfaceOrigin(ctx.course, ctx.view.m_viewZoom.panX, ctx.view.m_viewZoom.panY);
 }
 
 namespace {
@@ -205,6 +226,8 @@ BackgroundInputs CurrentBackgroundInputs(const PictureContext& ctx, const Smooth
     in.gridLabelLift = picture.gridLabelLift;
     in.labelPad = picture.labelPad;
     in.lineWidth = picture.lineWidth;
+    in.originX = layer->originX;
+    in.originY = layer->originY;
     return in;
 }
 
@@ -244,6 +267,8 @@ std::vector<unsigned char> ItemsInputs(const PictureContext& ctx, const SmoothSu
     AppendValue(in, course->height);
     AppendValue(in, ctx.view.m_layout.fieldWidth);
     AppendValue(in, ctx.view.m_fScale);
+    AppendValue(in, course->originX);
+    AppendValue(in, course->originY);
     for (int32_t v : {picture.thinWidth, picture.lineWidth, picture.headSize, picture.labelSize, picture.labelPad})
         AppendValue(in, v);
     for (uint32_t c : {picture.colourBlack, picture.colourRed, picture.colourBlue, picture.colourWhite,
@@ -297,7 +322,7 @@ const SmoothSurface* Find(KeptLayers& kept, const std::vector<unsigned char>& in
     for (int i = 0; i < 2; ++i) {
         const KeptLayer& e = kept.entries[i];
         if (e.valid && e.surface && e.surface->width == course->width && e.surface->height == course->height &&
-            e.inputs == inputs) {
+            e.surface->originX == course->originX && e.surface->originY == course->originY && e.inputs == inputs) {
             kept.newest = i;
             return e.surface;
         }
@@ -326,6 +351,7 @@ void Keep(KeptLayers& kept, std::vector<unsigned char> inputs, const SmoothSurfa
     if (!e.surface || !e.surface->bits)
         return;
     CopySurface(e.surface, course);
+    SetSurfaceOrigin(e.surface, course->originX, course->originY);
     e.inputs = std::move(inputs);
     e.valid = true;
 }
@@ -401,6 +427,7 @@ void DrawCoursePicture(PictureContext& ctx, bool copyToScreen)
     SetColourScheme(picture, ctx.design.m_bGrassBackground == 1);
     if (!course)
         return;
+    ApplyViewOrigin(ctx);
 
     SmoothSurface*& layer = picture.backgroundLayer;
     if (layer && (layer->width != course->width || layer->height != course->height)) {
@@ -411,6 +438,10 @@ void DrawCoursePicture(PictureContext& ctx, bool copyToScreen)
         layer = CreateSmoothSurface(course->width, course->height);
         picture.backgroundStale = 1;
         cache.backgroundKnown = false;
+    }
+    if (layer && (layer->originX != course->originX || layer->originY != course->originY)) {
+        SetSurfaceOrigin(layer, course->originX, course->originY);
+        picture.backgroundStale = 1;
     }
     if (picture.backgroundStale) {
         const BackgroundInputs inputs = CurrentBackgroundInputs(ctx, layer);
@@ -458,10 +489,8 @@ void DrawCoursePicture(PictureContext& ctx, bool copyToScreen)
     UpdatePathLength(ctx, ctx.design.m_nPathSlot);
     PathMeasured(ctx);
 
-    if (copyToScreen) {
-        const ViewLayout& l = ctx.view.m_layout;
-        PresentPicture(ctx, QRect(0, 0, l.fieldWidth, l.fieldHeight));
-    }
+    if (copyToScreen)
+        PresentPicture(ctx, VisibleFieldPart(ctx.view));
 }
 
 void DrawOutputPicture(PictureContext& ctx)
@@ -473,6 +502,7 @@ void DrawOutputPicture(PictureContext& ctx)
 
 void DrawAllItems(PictureContext& ctx, bool hitPass)
 {
+    ApplyViewOrigin(ctx);
     ctx.picture.hitPass = hitPass ? 1 : 0;
     const QRect* area = hitPass ? nullptr : ctx.cache.drawArea;
     DrawItemsOfPicture(ctx, area);
@@ -501,12 +531,14 @@ void RedrawCourseArea(PictureContext& ctx, const QRect& area)
     CoursePicture& picture = ctx.picture;
     SmoothSurface* course = ctx.course;
     const SmoothSurface* layer = picture.backgroundLayer;
+    ApplyViewOrigin(ctx);
     if (!course || !course->bits || !layer || !layer->bits || picture.backgroundStale ||
-        layer->width != course->width || layer->height != course->height) {
+        layer->width != course->width || layer->height != course->height || layer->originX != course->originX ||
+        layer->originY != course->originY) {
         DrawCoursePicture(ctx, true);
         return;
     }
-    const QRect part = area.intersected(QRect(0, 0, course->width, course->height));
+    const QRect part = area.intersected(QRect(course->originX, course->originY, course->width, course->height));
     if (part.isEmpty()) {
         UpdatePathLength(ctx, ctx.design.m_nPathSlot);
         PathMeasured(ctx);
@@ -537,8 +569,7 @@ void RedrawCourseArea(PictureContext& ctx, const QRect& area)
     UpdatePathLength(ctx, ctx.design.m_nPathSlot);
     PathMeasured(ctx);
 
-    const ViewLayout& l = ctx.view.m_layout;
-    const QRect shown = part.intersected(QRect(0, 0, l.fieldWidth, l.fieldHeight));
+    const QRect shown = part.intersected(VisibleFieldPart(ctx.view));
     if (shown.isEmpty())
         return;
     PresentPicture(ctx, shown);

@@ -11,6 +11,8 @@ void BlitKeyed(DibSurface* s, const ImageBuffer* image, int x, int y, bool highl
     const uchar* src = ImageBits(image);
     if (!src || !WritableBits(s))
         return;
+    x -= s->originX;
+    y -= s->originY;
     // The last column and row of the surface are never written.
     const int limitX = s->width - 1;
     const int limitY = s->height - 1;

@@ -23,8 +23,9 @@ struct BackgroundInputs {
     int32_t length, courseWidth, grid;
     float scale;
     int32_t thinWidth, headSize, labelSize, gridLabelLift, labelPad, lineWidth;
+    int32_t originX, originY;
 };
-static_assert(sizeof(BackgroundInputs) == 14 * 4, "BackgroundInputs has no padding");
+static_assert(sizeof(BackgroundInputs) == 16 * 4, "BackgroundInputs has no padding");
 
 // A copy of the course surface with the bytes of everything it was drawn
 // from.

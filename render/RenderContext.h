@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/CourseModel.h"
+#include "model/ViewZoom.h"
 
 #include <QRect>
 
@@ -34,14 +35,34 @@ struct ViewLayout {
 
 // How the course is shown: course units to surface pixels, the window's
 // layout (line widths and label sizes scale with the surface against the
-// field width) and whether the picture goes to a printer.
+// field width) and whether the picture goes to a printer. In the window the
+// field may be zoomed: m_fScale is then the fitted scale (the field fits the
+// window) times the zoom, the layout's field keeps its fitted size, and the
+// pan says which part of the zoomed picture it shows. Outputs draw at zoom 1
+// without a pan.
 struct ViewState {
     ViewLayout m_layout;
     float m_fScale = 1.0f;
     int32_t m_bPrinting = 0;
+    float m_fFittedScale = 1.0f;
+    ZoomPan m_viewZoom;
 };
 
-// The pointer as the editor left it: field pixels and course units.
+// What the view's zoom and pan are worked out against.
+inline ZoomFrame ViewZoomFrame(const ViewState& view, const CourseModel& design)
+{
+    return ZoomFrame{design.m_course.length, design.m_course.width, view.m_fFittedScale, view.m_layout.fieldWidth,
+                     view.m_layout.fieldHeight};
+}
+
+// The part of the picture (picture pixels) that the field shows.
+inline QRect VisibleFieldPart(const ViewState& view)
+{
+    return QRect(view.m_viewZoom.panX, view.m_viewZoom.panY, view.m_layout.fieldWidth, view.m_layout.fieldHeight);
+}
+
+// The pointer as the editor left it: picture pixels (the zoomed picture's,
+// the pan added to the pixels from the field's corner) and course units.
 struct PointerState {
     float m_fPointerX = 0, m_fPointerY = 0;
     float m_fPointerCourseX = 0, m_fPointerCourseY = 0;

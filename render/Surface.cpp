@@ -121,6 +121,14 @@ SurfaceType* CreateSurface(int width, int height)
 
 }  // namespace
 
+void SetSurfaceOrigin(DibSurface* s, int x, int y)
+{
+    if (!s)
+        return;
+    s->originX = x;
+    s->originY = y;
+}
+
 SurfacePass::SurfacePass(DibSurface* s)
 {
     if (!s || s->image.isNull() || s->pass || !m_painter.begin(&s->image))
@@ -146,7 +154,9 @@ SurfacePainter::SurfacePainter(DibSurface* s, bool smooth)
         s->bits = s->image.bits();
         if (smooth) {
             m_own.setRenderHint(QPainter::Antialiasing, true);
-            m_own.translate(0.5, 0.5);
+            m_own.translate(0.5 - s->originX, 0.5 - s->originY);
+        } else if (s->originX != 0 || s->originY != 0) {
+            m_own.translate(-s->originX, -s->originY);
         }
         return;
     }
@@ -163,14 +173,16 @@ SurfacePainter::SurfacePainter(DibSurface* s, bool smooth)
     if (missing)
         p.setRenderHints(missing, true);
     // The only transform a primitive sets is the half-pixel shift, always
-    // onto a fresh (identity) transform.
+    // onto a fresh (identity) transform; the surface's origin shifts both.
     const QTransform& t = p.transform();
-    const bool shifted = t.type() == QTransform::TxTranslate && t.dx() == 0.5 && t.dy() == 0.5;
-    if (smooth && !shifted) {
+    const double dx = (smooth ? 0.5 : 0.0) - s->originX;
+    const double dy = (smooth ? 0.5 : 0.0) - s->originY;
+    const bool placed = dx == 0 && dy == 0 ? t.isIdentity()
+                                           : t.type() == QTransform::TxTranslate && t.dx() == dx && t.dy() == dy;
+    if (!placed) {
         p.resetTransform();
-        p.translate(0.5, 0.5);
-    } else if (!smooth && !t.isIdentity()) {
-        p.resetTransform();
+        if (dx != 0 || dy != 0)
+            p.translate(dx, dy);
     }
 }
 
@@ -203,6 +215,10 @@ void DestroySmoothSurface(SmoothSurface* s)
 bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& blue)
 {
     const uchar* bits = ReadableBits(s);
+    if (bits) {
+        x -= s->originX;
+        y -= s->originY;
+    }
     if (!bits || x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height())
         return false;
     const uchar* p = bits + size_t(y) * size_t(s->image.bytesPerLine()) + 4 * size_t(x);
@@ -214,7 +230,11 @@ bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& b
 
 void SetPixelRgb(DibSurface* s, int x, int y, int red, int green, int blue)
 {
-    if (!s || x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height())
+    if (!s)
+        return;
+    x -= s->originX;
+    y -= s->originY;
+    if (x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height())
         return;
     uchar* bits = WritableBits(s);
     if (!bits)
@@ -231,6 +251,10 @@ void FillPixels(DibSurface* s, uint32_t colour, int x0, int y0, int x1, int y1)
         return;
     s->bits = s->image.bits();
     const size_t stride = size_t(s->image.bytesPerLine());
+    x0 -= s->originX;
+    x1 -= s->originX;
+    y0 -= s->originY;
+    y1 -= s->originY;
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, s->image.width());
@@ -276,6 +300,10 @@ void CopyRegion(const DibSurface* src, DibSurface* dst, int dx, int dy, int widt
     const int srcWidth = src->image.width();
     const int srcHeight = src->image.height();
     const size_t srcStride = size_t(src->image.bytesPerLine());
+    dx -= dst->originX;
+    dy -= dst->originY;
+    sx -= src->originX;
+    sy -= src->originY;
     // The destination is clipped as usual; source pixels outside the source
     // are skipped as well rather than read from beyond its buffer.
     int j0 = std::max({0, -dx, -sx});
@@ -297,15 +325,23 @@ void TileImage(DibSurface* s, const ImageBuffer* image, int columns, int rows)
     const uchar* src = ImageBits(image);
     if (!src || !WritableBits(s) || rows <= 0 || image->width <= 0 || image->height <= 0)
         return;
-    rows = std::min(rows, s->height);
-    columns = std::min(columns, s->width);
-    for (int i = 0; i < rows; ++i) {
-        const uchar* srcRow = src + size_t(i % image->height) * size_t(image->stride);
+    // Surface pixels from (x0, y0) up to (x1, y1); the image's phase there
+    // follows the origin.
+    const int x0 = std::max(0, -s->originX);
+    const int y0 = std::max(0, -s->originY);
+    const int x1 = std::min(columns - s->originX, s->width);
+    const int y1 = std::min(rows - s->originY, s->height);
+    for (int i = y0; i < y1; ++i) {
+        const uchar* srcRow = src + size_t((i + s->originY) % image->height) * size_t(image->stride);
         uchar* dst = PixelAt(s, 0, i);
         // Whole runs of the image row at a time.
-        for (int k = 0; k < columns; k += image->width) {
-            const int run = std::min(image->width, columns - k);
-            std::memcpy(dst + 4 * size_t(k), srcRow, 4 * size_t(run));
+        int k = x0;
+        int phase = (k + s->originX) % image->width;
+        while (k < x1) {
+            const int run = std::min(image->width - phase, x1 - k);
+            std::memcpy(dst + 4 * size_t(k), srcRow + 4 * size_t(phase), 4 * size_t(run));
+            k += run;
+            phase = 0;
         }
     }
 }

@@ -25,6 +25,12 @@ struct DibSurface {
     int stride = 0;          // bytes per row
     uchar* bits = nullptr;   // image.bits(), or null
     SurfacePass* pass = nullptr;  // the drawing pass in progress on the surface, or null
+    // The point of the picture that pixel (0, 0) shows. Every drawing and
+    // pixel operation takes picture coordinates and subtracts it, so that a
+    // surface the size of the window shows any part of a larger (zoomed)
+    // picture. Surfaces that show a whole picture keep it at (0, 0).
+    int originX = 0;
+    int originY = 0;
 };
 
 // The anti-aliased course surface: the same pixel store plus the middle of
@@ -84,12 +90,17 @@ private:
     QPainter* m_painter = &m_own;
 };
 
+// Sets the surface's origin (see DibSurface::originX); nothing without a surface.
+void SetSurfaceOrigin(DibSurface* s, int x, int y);
+
 // Surfaces. A width or height of 0 or less becomes 2.
 DibSurface* CreateDibSurface(int width, int height);
 void DestroyDibSurface(DibSurface* s);
 SmoothSurface* CreateSmoothSurface(int width, int height);
 void DestroySmoothSurface(SmoothSurface* s);
 
+// Pixel coordinates below are the surface's picture coordinates: the
+// origin is subtracted before the pixel bytes are addressed.
 // Pixel (x, y) of a surface; false outside or without pixels.
 bool GetPixelRgb(const DibSurface* s, int x, int y, int& red, int& green, int& blue);
 // Sets pixel (x, y); nothing outside or without pixels.
@@ -117,6 +128,7 @@ void DrawTextTopLeft(QPainter& painter, const QRect& box, const QString& text);
 QRect TextBoundingRect(const QPaintDevice* device, const QFont& font, const QRect& start, int flags,
                        const QString& text);
 
+// The whole pixel store, top-aligned, whatever the origins.
 void CopySurface(DibSurface* dst, const DibSurface* src);
 void CopySmoothToDib(DibSurface* dst, const SmoothSurface* src);
 void CopyRegion(const DibSurface* src, DibSurface* dst, int dx, int dy, int width, int height, int sx, int sy);
@@ -141,6 +153,8 @@ void LightenRect(DibSurface* s, int left, int top, int columns, int rows);
 void StampShadeMask(DibSurface* s, const ImageBuffer* mask, int x, int y);
 void DrawBevelBox(const ImageBank& bank, DibSurface* s, int left, int top, int width, int height);
 void DrawButtonBar(const ImageBank& bank, DibSurface* s, int x, int y, int width, int rows, bool pressed, bool hot);
+// Tiles the picture from (0, 0) up to (columns, rows), the image's corner at
+// the picture's (0, 0).
 void TileImage(DibSurface* s, const ImageBuffer* image, int columns, int rows);
 
 // Loads ":/bitmaps/<id>.png" into `out`; sizes outside 1..10000 give no pixels.

@@ -440,3 +440,46 @@ TEST_F(CourseCheckWindowTest, CustomLimitsKeepTheirDecimalsInTheUsersLocale)
 }
 
 }  // namespace
+
+// Zoomed in, the Check selects what a finding names as before, and numbers
+// the path where it would at the fitted size: the zoom is the window's, not
+// the design's.
+TEST_F(CourseCheckWindowTest, ZoomChangesNeitherTheSelectionNorWhereNumbersGo)
+{
+    ThreeJumps();
+    PressButton(407);  // Path Design
+    CCourseCheckWindow* window = OpenWindow();
+    QTest::mouseClick(window->NumberButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    std::vector<NumberMarker> fitted;
+    for (int k = 0; k < 3; ++k)
+        fitted.push_back(app->m_numbers[0][k]);
+    ASSERT_EQ(fitted[2].placed, 1);
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(app->m_numbers[0][0].placed, 0);
+
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Equal, Qt::ControlModifier);
+    Repaint();
+    ASSERT_EQ(app->m_viewZoom.zoom, 4.0f);
+    QTest::mouseClick(window->NumberButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(app->m_numbers[0][k].placed, 1) << k;
+        EXPECT_FLOAT_EQ(app->m_numbers[0][k].x, fitted[k].x) << k;
+        EXPECT_FLOAT_EQ(app->m_numbers[0][k].y, fitted[k].y) << k;
+    }
+
+    app->m_items[2].x = 2150;
+    Repaint();
+    window->Refresh();
+    QTreeWidgetItem* row = Row(QStringLiteral("Obstacles 2 \u2192 3"));
+    ASSERT_NE(row, nullptr);
+    ClickRow(row);
+    EXPECT_EQ(app->m_items[0].selected, 0);
+    EXPECT_EQ(app->m_items[1].selected, 1);
+    EXPECT_EQ(app->m_items[2].selected, 1);
+    EXPECT_EQ(app->m_paths[0].segments[1].selected, 1);
+    EXPECT_EQ(app->m_viewZoom.zoom, 4.0f);
+}

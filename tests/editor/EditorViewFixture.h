@@ -75,18 +75,20 @@ protected:
     CoursePicture& picture() { return app->m_picture; }
     float Scale() const { return app->m_fScale; }
 
-    // Client point of a course position (nearest pixel).
+    // Client point of a course position (nearest pixel), at the view's
+    // zoom and pan.
     QPoint At(float x, float y) const
     {
         const ViewLayout& l = app->m_layout;
-        return QPoint(l.fieldLeft + static_cast<int>(std::lround(x * app->m_fScale)),
-                      l.fieldTop + static_cast<int>(std::lround(y * app->m_fScale)));
+        return QPoint(l.fieldLeft + static_cast<int>(std::lround(x * app->m_fScale)) - app->m_viewZoom.panX,
+                      l.fieldTop + static_cast<int>(std::lround(y * app->m_fScale)) - app->m_viewZoom.panY);
     }
     // Course position of a client point, as the view computes it.
     QPointF Course(QPoint p) const
     {
         const ViewLayout& l = app->m_layout;
-        return QPointF((p.x() - l.fieldLeft) / app->m_fScale, (p.y() - l.fieldTop) / app->m_fScale);
+        return QPointF((p.x() - l.fieldLeft + app->m_viewZoom.panX) / app->m_fScale,
+                       (p.y() - l.fieldTop + app->m_viewZoom.panY) / app->m_fScale);
     }
 
     void Move(QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -175,8 +177,8 @@ protected:
     int HitAt(QPoint p)
     {
         const ViewLayout& l = app->m_layout;
-        app->m_fPointerX = static_cast<float>(p.x() - l.fieldLeft);
-        app->m_fPointerY = static_cast<float>(p.y() - l.fieldTop);
+        app->m_fPointerX = static_cast<float>(p.x() - l.fieldLeft + app->m_viewZoom.panX);
+        app->m_fPointerY = static_cast<float>(p.y() - l.fieldTop + app->m_viewZoom.panY);
         app->m_fPointerCourseX = app->m_fPointerX / app->m_fScale;
         app->m_fPointerCourseY = app->m_fPointerY / app->m_fScale;
         picture().hitMode = HitNone;
@@ -244,7 +246,7 @@ protected:
                 const int px = static_cast<int>(std::lround(cx + r * std::sin(t)));
                 const int py = static_cast<int>(std::lround(cy - r * std::cos(t)));
                 if (PointerAngle(cx, cy, static_cast<float>(px), static_cast<float>(py)) == angle)
-                    return QPoint(l.fieldLeft + px, l.fieldTop + py);
+                    return QPoint(l.fieldLeft + px - app->m_viewZoom.panX, l.fieldTop + py - app->m_viewZoom.panY);
             }
         }
         return QPoint(-1, -1);
@@ -253,8 +255,9 @@ protected:
     {
         const CourseItem& e = app->m_items[itemIndex];
         const ViewLayout& l = app->m_layout;
-        return PointerAngle(e.x * app->m_fScale, e.y * app->m_fScale, static_cast<float>(p.x() - l.fieldLeft),
-                            static_cast<float>(p.y() - l.fieldTop));
+        return PointerAngle(e.x * app->m_fScale, e.y * app->m_fScale,
+                            static_cast<float>(p.x() - l.fieldLeft + app->m_viewZoom.panX),
+                            static_cast<float>(p.y() - l.fieldTop + app->m_viewZoom.panY));
     }
 
     std::unique_ptr<CVelmoraApp> app;
