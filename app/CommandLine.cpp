@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -247,54 +248,17 @@ public:
     // `out` was written.
     bool Export(const QString& file, const QString& out, bool pdf, const QSet<QString>& inputs)
     {
-        const QString existing = QFileInfo(out).canonicalFilePath();
-        if (!existing.isEmpty() && inputs.contains(existing)) {
-            Fail(file, QStringLiteral("%1 is a design file given to read; it is not written over").arg(out));
-            return false;
-        }
-        if (!Load(file))
-            return false;
-        // Temporary files that an export killed in this folder left behind.
-        RemoveLeftTemporaryFiles(QFile::encodeName(QFileInfo(out).absolutePath()).toStdString(),
-                                 {kExportTemporaryPattern});
-        m_messages.clear();
-        int error = 0;
-        if (!ExportCourseTo(m_app.Output(), out, pdf, &error)) {
-            Fail(file, WriteFailure(out, error));
-            return false;
-        }
-        if (!m_messages.isEmpty()) {
-            Fail(file, m_messages.join(QLatin1Char(' ')));
-            return false;
-        }
-        return true;
+        return Write(file, out, inputs, [&](int* error) { return ExportCourseTo(m_app.Output(), out, pdf, error); });
     }
 
     // Reads `file` and writes its course sheet to `out`, as Export does.
     bool Sheet(const QString& file, const QString& out, const SheetOptions& options, const QSet<QString>& inputs)
     {
-        const QString existing = QFileInfo(out).canonicalFilePath();
-        if (!existing.isEmpty() && inputs.contains(existing)) {
-            Fail(file, QStringLiteral("%1 is a design file given to read; it is not written over").arg(out));
-            return false;
-        }
-        if (!Load(file))
-            return false;
-        RemoveLeftTemporaryFiles(QFile::encodeName(QFileInfo(out).absolutePath()).toStdString(),
-                                 {kExportTemporaryPattern});
-        m_messages.clear();
-        // The figures of the Course Check, as --info gives them.
-        const SheetFigures figures = CourseSheetFigures(m_app.Picture(), m_app.m_check);
-        int error = 0;
-        if (!WriteCourseSheet(m_app.Output(), figures, options, out, &error)) {
-            Fail(file, WriteFailure(out, error));
-            return false;
-        }
-        if (!m_messages.isEmpty()) {
-            Fail(file, m_messages.join(QLatin1Char(' ')));
-            return false;
-        }
-        return true;
+        return Write(file, out, inputs, [&](int* error) {
+            // The figures of the Course Check, as --info gives them.
+            const SheetFigures figures = CourseSheetFigures(m_app.Picture(), m_app.m_check);
+            return WriteCourseSheet(m_app.Output(), figures, options, out, error);
+        });
     }
 
     // Reads `file` and describes it; a file that cannot be read gives an
@@ -381,6 +345,35 @@ private:
         if (!reason.isEmpty())
             Fail(file, reason);
         return reason.isEmpty();
+    }
+
+    // Loads `file` and lets `writeOut` write `out`, never over one of the
+    // design files `inputs`; a failure, or a message the writing gave, is
+    // reported and counted.
+    bool Write(const QString& file, const QString& out, const QSet<QString>& inputs,
+               const std::function<bool(int* error)>& writeOut)
+    {
+        const QString existing = QFileInfo(out).canonicalFilePath();
+        if (!existing.isEmpty() && inputs.contains(existing)) {
+            Fail(file, QStringLiteral("%1 is a design file given to read; it is not written over").arg(out));
+            return false;
+        }
+        if (!Load(file))
+            return false;
+        // Temporary files that an export killed in this folder left behind.
+        RemoveLeftTemporaryFiles(QFile::encodeName(QFileInfo(out).absolutePath()).toStdString(),
+                                 {kExportTemporaryPattern});
+        m_messages.clear();
+        int error = 0;
+        if (!writeOut(&error)) {
+            Fail(file, WriteFailure(out, error));
+            return false;
+        }
+        if (!m_messages.isEmpty()) {
+            Fail(file, m_messages.join(QLatin1Char(' ')));
+            return false;
+        }
+        return true;
     }
 
     // Reads `file` as the course; empty when it could, else why not.

@@ -53,14 +53,15 @@ struct BenchView {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
         QApplication::sendEvent(view.get(), &release);
     }
-    // The window point of the first element's position.
-    QPoint FirstObstacle() const
+    // The window point of a course position at the view's scale and pan.
+    QPoint WindowPoint(float x, float y) const
     {
-        const CourseItem& e = app.m_items[0];
         const ViewLayout& l = app.m_layout;
-        return QPoint(l.fieldLeft + static_cast<int>(e.x * app.m_fScale),
-                      l.fieldTop + static_cast<int>(e.y * app.m_fScale));
+        return QPoint(l.fieldLeft + static_cast<int>(x * app.m_fScale) - app.m_viewZoom.panX,
+                      l.fieldTop + static_cast<int>(y * app.m_fScale) - app.m_viewZoom.panY);
     }
+    // The window point of the first element's position.
+    QPoint FirstObstacle() const { return WindowPoint(app.m_items[0].x, app.m_items[0].y); }
 };
 
 // Times one drag step of the first obstacle per iteration: the pointer

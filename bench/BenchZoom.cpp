@@ -33,14 +33,6 @@ bool ZoomedView(BenchView& v, const benchmark::State& state, int notches)
     return true;
 }
 
-// Window point of a course position at the view's zoom and pan.
-QPoint WindowPoint(const CVelmoraApp& app, float x, float y)
-{
-    const ViewLayout& l = app.m_layout;
-    return QPoint(l.fieldLeft + static_cast<int>(x * app.m_fScale) - app.m_viewZoom.panX,
-                  l.fieldTop + static_cast<int>(y * app.m_fScale) - app.m_viewZoom.panY);
-}
-
 QRect FieldRect(const CVelmoraApp& app)
 {
     const ViewLayout& l = app.m_layout;
@@ -56,19 +48,7 @@ void ZoomedDragStep(benchmark::State& state, const char* fixture, int notches)
         state.SkipWithError("fixture not readable");
         return;
     }
-    const QPoint start = WindowPoint(v.app, v.app.m_items[0].x, v.app.m_items[0].y);
-    v.Send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-    v.Send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    if (!v.app.m_picture.dragging) {
-        state.SkipWithError("the press did not start a drag");
-        return;
-    }
-    int step = 0;
-    for (auto _ : state) {
-        const int d = (step++ % 8) - 4;
-        v.Send(QEvent::MouseMove, start + QPoint(d, d / 2), Qt::NoButton, Qt::LeftButton);
-    }
-    v.Send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    TimeDragSteps(state, v);
 }
 
 // Hover: the pointer visits the elements in view and points spread over
@@ -83,7 +63,7 @@ void ZoomedHoverStep(benchmark::State& state, const char* fixture, int notches)
     const QRect field = FieldRect(v.app);
     std::vector<QPoint> points;
     for (int i = 0; i < v.app.m_nItems; ++i) {
-        const QPoint p = WindowPoint(v.app, v.app.m_items[i].x, v.app.m_items[i].y);
+        const QPoint p = v.WindowPoint(v.app.m_items[i].x, v.app.m_items[i].y);
         if (field.contains(p))
             points.push_back(p);
     }

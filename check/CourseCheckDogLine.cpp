@@ -23,17 +23,10 @@ namespace {
 // The first column of the list's class figures.
 constexpr int kFirstClassColumn = 5;
 
-bool SameLine(const std::vector<LinePoint>& a, const std::vector<LinePoint>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].x != b[i].x || a[i].y != b[i].y)
-            return false;
-    return true;
-}
-
-bool SamePlaces(const std::vector<BrakingPlace>& a, const std::vector<BrakingPlace>& b)
+// Whether two lists of points (line points, braking places) stand at the
+// same places.
+template <typename Point>
+bool SamePoints(const std::vector<Point>& a, const std::vector<Point>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -179,7 +172,7 @@ void CCourseCheckWindow::UpdateDogLine()
                 }
     bool same = next.shown == overlay->shown && next.dogClass == overlay->dogClass;
     for (int k = 0; same && k < kPathCount; ++k)
-        same = SameLine(next.lines[k], overlay->lines[k]) && SamePlaces(next.places[k], overlay->places[k]);
+        same = SamePoints(next.lines[k], overlay->lines[k]) && SamePoints(next.places[k], overlay->places[k]);
     if (same)
         return;
     const bool wasShown = overlay->shown;

@@ -89,13 +89,11 @@ void InstallFontSubstitutions()
 
 void DrawCourseLine(const CourseCanvas& c, uint32_t argb, int widthPx, float x1, float y1, float x2, float y2)
 {
-    SmoothSurface* s = c.surface;
     StrokeCourseLine(c, argb, widthPx, false, x1, y1, x2, y2);
 }
 
 void DrawCourseDottedLine(const CourseCanvas& c, uint32_t argb, int widthPx, float x1, float y1, float x2, float y2)
 {
-    SmoothSurface* s = c.surface;
     StrokeCourseLine(c, argb, widthPx, true, x1, y1, x2, y2);
 }
 
