@@ -3,6 +3,7 @@
 #include "EditorViewFixture.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -215,3 +216,33 @@ INSTANTIATE_TEST_SUITE_P(Grids, EditorSnapTest,
                              return "Grid" + std::to_string(info.param.grid) + (info.param.shift ? "Shift" : "Free") +
                                     std::to_string(info.index);
                          });
+
+// At 4x, zoomed about the middle jump with Ctrl and the wheel: its turn
+// handle turns it (Shift: exactly 90 degrees) with its number, and a number
+// dragged on its own moves by the pointer's way at the zoomed scale.
+TEST_F(EditorFollowTest, TurnsAndNumberDragsWorkOnAZoomedField)
+{
+    const QPoint centre = At(2000, 1000);
+    QWheelEvent wheel(QPointF(centre), QPointF(view->mapToGlobal(centre)), QPoint(), QPoint(0, 8 * 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &wheel);
+    Repaint();
+    ASSERT_NEAR(app->m_viewZoom.zoom, 4.0f, 0.01f);
+    // The jump stays under the pointer (the pan is in whole pixels).
+    ASSERT_LE((At(2000, 1000) - centre).manhattanLength(), 2);
+
+    Turn(b, 88, Qt::ShiftModifier);
+    EXPECT_EQ(app->m_items[b].angle, 90);
+    const QPointF mid = NumberMiddle(app->m_numbers[0][1]);
+    EXPECT_NEAR(mid.x(), 2200, 0.05);
+    EXPECT_NEAR(mid.y(), 1000, 0.05);
+
+    PressButton(407);  // Path Design: numbers are picked there
+    const NumberMarker& two = app->m_numbers[0][1];
+    const float x = two.x;
+    // A marker keeps its size on screen: a few pixels inside its corner.
+    const QPoint in = At(two.x, two.y) + QPoint(5, 5);
+    Drag(in, in + QPoint(60, 0));
+    EXPECT_NEAR(app->m_numbers[0][1].x - x, 60 / app->m_fScale, 1.5f / app->m_fScale);
+    EXPECT_EQ(app->m_items[b].angle, 90);
+}

@@ -520,3 +520,52 @@ TEST_F(EditorPathTest, ClickBesideTheEndOfAFinishedSegmentStartsTheNextOne)
     EXPECT_EQ(finished.bendCount, 0);
     EXPECT_EQ(finished.selected, 0);
 }
+
+// Drawing a segment from anchor to anchor and dragging a bend point out of
+// it give the same course geometry at 1x, 2x and 4x (Ctrl+= about the
+// middle of the field): the clicks find the same anchors, the path has the
+// same length, and the bend point lands under the pointer.
+TEST_F(EditorPathTest, SegmentsAndBendPointsAreDrawnAlikeAtEveryZoom)
+{
+    float fittedLength = 0;
+    for (const int steps : {0, 2, 4}) {
+        SCOPED_TRACE("zoom steps " + std::to_string(steps));
+        OpenView(2000, 1400);
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(view.get(), Qt::Key_Equal, Qt::ControlModifier);
+            Repaint();
+        }
+        ASSERT_FLOAT_EQ(app->m_viewZoom.zoom, steps == 0 ? 1.0f : (steps == 2 ? 2.0f : 4.0f));
+        // Two jumps 4 m apart about the middle, both in view at 4x.
+        a = AddItem(KindJump, 800, 700);
+        b = AddItem(KindJump, 1200, 700);
+        Repaint();
+        EnterPathDesign();
+        ASSERT_TRUE(ClickAnchor(a, ShapeAnchor, 0));
+        ASSERT_TRUE(ClickAnchor(b, ShapeAnchor, 0));
+        ASSERT_EQ(app->m_paths[0].segmentCount, 1);
+        PathSegment& g = Segment(0);
+        const QPointF from = AnchorMiddle(a, ShapeAnchor, 0), to = AnchorMiddle(b, ShapeAnchor, 0);
+        EXPECT_NEAR(g.fromX, from.x(), 30);
+        EXPECT_NEAR(g.toX, to.x(), 30);
+        Repaint();
+        const float length = app->m_paths[0].length;
+        EXPECT_GT(length, 0);
+        if (steps == 0)
+            fittedLength = length;
+        else
+            EXPECT_FLOAT_EQ(length, fittedLength) << "the same segment measures the same";
+
+        Click(At(1000, 1100));  // empty ground
+        Click(ClientOnSegment(0.4f));
+        ASSERT_EQ(g.selected, 1);
+        const QPoint start = ClientOnSegment(0.5f);
+        const QPoint end = start + QPoint(0, 40);
+        Drag(start, end);
+        ASSERT_EQ(g.bendCount, 1);
+        EXPECT_NEAR(g.bends[0].x, Course(end).x() + 1, 0.01);
+        EXPECT_NEAR(g.bends[0].y, Course(end).y() + 1, 0.01);
+        // 40 pixels are fewer course units the further in the view is zoomed.
+        EXPECT_NEAR(g.bends[0].y - (g.fromY + g.toY) / 2, 40 / app->m_fScale, 2 / app->m_fScale + 1);
+    }
+}
