@@ -5,6 +5,7 @@
 #include "editor/ToolPanel.h"
 #include "model/DogLineReport.h"
 #include "render/DogLineOverlay.h"
+#include "render/CourseMeasure.h"
 #include "render/CoursePicture.h"
 
 #include <QApplication>
@@ -284,9 +285,7 @@ void CCourseCheckWindow::SettingsEdited()
 
 void CCourseCheckWindow::Refresh()
 {
-    PathMeasure measures[kPathCount];
-    MeasurePaths(m_editor.pic, measures);
-    m_check = CheckCourse(m_editor.design, measures, m_settings);
+    m_check = CheckMeasuredCourse(m_editor.design, m_settings, &m_editor.pic.cache);
     m_predictions = PredictDogLines(m_editor.design, m_check, m_settings, DogLineOptionsFor(m_settings));
     UpdateDogLine();
     const QString unit = QString::fromStdString(m_check.unit);

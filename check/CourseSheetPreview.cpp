@@ -4,6 +4,7 @@
 #include "model/TextField.h"
 #include "output/FileDialogs.h"
 #include "output/OutputContext.h"
+#include "render/CourseMeasure.h"
 #include "render/CoursePicture.h"
 #include "render/Notices.h"
 #include "render/Surface.h"
@@ -30,10 +31,8 @@ SheetFigures CourseSheetFigures(PictureContext& pic, const CheckSettings& settin
 {
     // Measured and checked as the Course Check window does.
     SheetFigures figures;
-    PathMeasure measures[kPathCount];
-    MeasurePaths(pic, measures);
     figures.settings = settings;
-    figures.check = CheckCourse(pic.design, measures, settings);
+    figures.check = CheckMeasuredCourse(pic.design, settings, &pic.cache);
     figures.date = SheetDate();
     return figures;
 }

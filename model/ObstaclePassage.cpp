@@ -1,5 +1,7 @@
 #include "model/ObstaclePassage.h"
 
+#include "model/TunnelShape.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,20 +39,12 @@ const PassageShape kShapes[] = {
 // centre, all turned by the element's angle. Five points, start end first.
 void TunnelPoints(const CourseItem& e, bool feet, Point2 points[5])
 {
-    int d = e.size;
-    if (feet)
-        d = e.size >= 75 ? 250 : (e.size <= -75 ? -250 : 3 * e.size);
+    const int d = TunnelExtension(e.size, feet);
     const double end = feet ? 750.0 : 200.0;
     auto bendShift = [](double& x, double& y, int bend, int sign) {
-        if (bend >= 300) {
-            const int k = (360 - bend) / 10;
-            x -= sign * k;
-            y += sign * k;
-        } else if (bend > 0) {
-            const int k = bend / 10;
-            x -= sign * k;
-            y -= sign * k;
-        }
+        const TunnelEndShift shift = TunnelBendShift(bend, sign);
+        x += shift.dx;
+        y += shift.dy;
     };
     auto rotate = [](double& x, double& y, int degrees, double cx, double cy) {
         const double r = degrees * kPi / 180.0;

@@ -323,17 +323,6 @@ const ShapeElement* ShapeTable(int32_t kind, int32_t size, int& count)
     return table;
 }
 
-int TunnelExtension(int32_t size, bool feet)
-{
-    if (!feet)
-        return size;
-    if (size >= 75)
-        return 250;
-    if (size <= -75)
-        return -250;
-    return 3 * size;
-}
-
 float TunnelTubeWidth(bool feet)
 {
     return feet ? 196.8504f : 60.0f;
@@ -351,19 +340,12 @@ float TunnelDiscRadius(bool feet)
 
 namespace {
 
-// Moves a tunnel end in by its bend (a tenth of the bend angle, towards the
-// side it bends to). sign is -1 for the start end and +1 for the far end.
+// Moves a tunnel end in by its bend.
 void ApplyBendShift(float& x, float& y, int bend, int sign)
 {
-    if (bend >= 300) {
-        const int k = (360 - bend) / 10;
-        x -= sign * k;
-        y += sign * k;
-    } else if (bend > 0) {
-        const int k = bend / 10;
-        x -= sign * k;
-        y -= sign * k;
-    }
+    const TunnelEndShift shift = TunnelBendShift(bend, sign);
+    x += static_cast<float>(shift.dx);
+    y += static_cast<float>(shift.dy);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/CourseModel.h"
+#include "model/TunnelShape.h"
 
 #include <cstdint>
 
@@ -38,10 +39,6 @@ struct ShapeElement {
 // The table of a kind; the Long Jump and the Weaving Poles choose their
 // variant by size. Returns null (count 0) for a kind without a table.
 const ShapeElement* ShapeTable(int32_t kind, int32_t size, int& count);
-
-// The tunnel's length change d in course units: the size in meters; in feet
-// three times the size, limited to +-250.
-int TunnelExtension(int32_t size, bool feet);
 
 // The points of one row, placed at the element and turned by its angle, in
 // course units. Ordinary rows give up to four points (P0..P3); the tunnel
